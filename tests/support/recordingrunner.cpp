@@ -1,0 +1,44 @@
+#include "recordingrunner.h"
+
+panekit::ProgramResult RecordingRunner::run(const QString &program, const QStringList &arguments, int)
+{
+    m_runs.append({program, arguments, false});
+    if (m_results.contains(program))
+        return m_results.value(program);
+    panekit::ProgramResult ok;
+    ok.started = true;
+    ok.exitCode = 0;
+    return ok;
+}
+
+bool RecordingRunner::startDetached(const QString &program, const QStringList &arguments)
+{
+    m_runs.append({program, arguments, true});
+    return !m_results.contains(program) || m_results.value(program).started;
+}
+
+void RecordingRunner::setResult(const QString &program, const panekit::ProgramResult &result)
+{
+    m_results.insert(program, result);
+}
+
+void RecordingRunner::reset()
+{
+    m_runs.clear();
+    m_results.clear();
+}
+
+QVector<RecordingRunner::Run> RecordingRunner::runsOf(const QString &program) const
+{
+    QVector<Run> out;
+    for (const Run &r : m_runs)
+        if (r.program == program)
+            out.append(r);
+    return out;
+}
+
+RecordingRunner &RecordingRunner::global()
+{
+    static RecordingRunner runner;
+    return runner;
+}
