@@ -57,7 +57,8 @@ QString leakedTopLevels()
     QStringList names;
     const auto widgets = QApplication::topLevelWidgets();
     for (QWidget *w : widgets) {
-        if (w->isVisible())
+        // The stand-in screen window (UIManager's layers) belongs to the world, not to a test.
+        if (w->isVisible() && !w->property("standinScreen").toBool())
             names << QString::fromLatin1(w->metaObject()->className()) + QLatin1Char('/') + w->objectName();
     }
     return names.isEmpty() ? QString() : QLatin1String("visible top-level widgets left: ") + names.join(QLatin1String(", "));

@@ -1,0 +1,140 @@
+// panekit-host: a demo host that loads libpanekit.so.1 over the stand-ins,
+// builds the unit's screen, starts the library as the real host does and
+// plays a script of what the MCU and the framework would send.
+
+#include "host.h"
+#include "scriptrunner.h"
+
+#include "util/paths.h"
+#include "util/programrunner.h"
+
+#include "appframework/uimanager.h"
+#include "record/standinrecord.h"
+#include "settings/datasavecontrol.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+#include <QTextStream>
+
+#include <cstdio>
+
+namespace host {
+
+namespace {
+QPointer<QObject> g_target;
+
+// The demo never runs a program for real: it would power off or sync the
+// machine it runs on. It prints what the library asked for instead.
+class PrintingRunner : public panekit::ProgramRunner
+{
+public:
+    panekit::ProgramResult run(const QString &program, const QStringList &arguments, int) override
+    {
+        say(QStringLiteral("run: ") + program + QLatin1Char(' ') + arguments.join(QLatin1Char(' ')));
+        panekit::ProgramResult result;
+        result.started = true;
+        result.exitCode = 0;
+        return result;
+    }
+    bool startDetached(const QString &program, const QStringList &arguments) override
+    {
+        say(QStringLiteral("start: ") + program + QLatin1Char(' ') + arguments.join(QLatin1Char(' ')));
+        return true;
+    }
+};
+} // namespace
+
+QObject *eventTarget()
+{
+    return g_target;
+}
+
+void setEventTarget(QObject *target)
+{
+    g_target = target;
+}
+
+void say(const QString &line)
+{
+    fprintf(stdout, "%s\n", qPrintable(line));
+    fflush(stdout);
+}
+
+// Defined beside the controller's verbs; starts the library as a host does.
+void startLibrary();
+
+} // namespace host
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("panekit-host"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Demo host for libpanekit.so.1"));
+    parser.addHelpOption();
+    const QCommandLineOption sizeOption(QStringLiteral("size"), QStringLiteral("Screen size: 1366x768 or 1024x600."),
+                                        QStringLiteral("WxH"), QStringLiteral("1366x768"));
+    const QCommandLineOption scriptOption(QStringLiteral("script"), QStringLiteral("Script file (default: standard input)."),
+                                          QStringLiteral("FILE"));
+    const QCommandLineOption outOption(QStringLiteral("out"), QStringLiteral("Folder for screenshots, settings and the sandbox root."),
+                                       QStringLiteral("DIR"), QStringLiteral("out"));
+    const QCommandLineOption verbsOption(QStringLiteral("verbs"), QStringLiteral("List the script verbs and exit."));
+    parser.addOptions({sizeOption, scriptOption, outOption, verbsOption});
+    parser.process(app);
+
+    if (parser.isSet(verbsOption)) {
+        for (const QString &usage : host::verbUsages())
+            host::say(usage);
+        return 0;
+    }
+
+    const QStringList wh = parser.value(sizeOption).split(QLatin1Char('x'));
+    const QSize size = wh.size() == 2 ? QSize(wh.at(0).toInt(), wh.at(1).toInt()) : QSize();
+    if (!kxappframework::UIManager::setScreenSize(size)) {
+        fprintf(stderr, "unsupported size '%s': use 1366x768 or 1024x600\n", qPrintable(parser.value(sizeOption)));
+        return 2;
+    }
+
+    host::Context ctx;
+    ctx.outDir = QDir(parser.value(outOption)).absolutePath();
+    if (!QDir().mkpath(ctx.outDir)) {
+        fprintf(stderr, "cannot create '%s'\n", qPrintable(ctx.outDir));
+        return 2;
+    }
+    // Fixed system paths, settings and programs stay inside the output folder.
+    const QString root = ctx.outDir + QStringLiteral("/root");
+    QDir().mkpath(root + QStringLiteral("/media/flash/nvm"));
+    panekit::Paths::setRoot(root);
+    DataSaveControl::setStorageFile(ctx.outDir + QStringLiteral("/settings.ini"));
+    static host::PrintingRunner runner;
+    panekit::ProgramRunner::setInstance(&runner);
+
+    standin::Record::setListener([](const standin::Call &call) {
+        if (call.source == QLatin1String("mcu"))
+            host::say(QStringLiteral("MCU <- ") + call.name + QLatin1Char(' ') + call.toString().section(QLatin1Char(' '), 2));
+    });
+
+    QWidget *screen = kxappframework::UIManager::screenWindow();
+    screen->setWindowTitle(QStringLiteral("panekit-host"));
+    screen->show();
+    host::startLibrary();
+
+    QFile script;
+    if (parser.isSet(scriptOption)) {
+        script.setFileName(parser.value(scriptOption));
+        if (!script.open(QIODevice::ReadOnly | QIODevice::Text)) {
+            fprintf(stderr, "cannot open script '%s'\n", qPrintable(script.fileName()));
+            return 2;
+        }
+    } else if (!script.open(stdin, QIODevice::ReadOnly | QIODevice::Text)) {
+        fprintf(stderr, "cannot read standard input\n");
+        return 2;
+    }
+    const bool ok = host::runScript(script, ctx);
+    standin::Record::setListener({});
+    return ok ? 0 : 1;
+}

@@ -1,0 +1,76 @@
+#include "scriptrunner.h"
+
+#include <QMap>
+#include <QRegularExpression>
+#include <QTextStream>
+
+#include <cstdio>
+
+namespace host {
+
+namespace {
+struct Entry
+{
+    QString usage;
+    Verb verb;
+};
+
+QMap<QString, Entry> &verbs()
+{
+    static QMap<QString, Entry> table;
+    return table;
+}
+} // namespace
+
+int registerVerb(const QString &name, const QString &usage, Verb verb)
+{
+    verbs().insert(name, Entry{usage, std::move(verb)});
+    return verbs().size();
+}
+
+QStringList verbUsages()
+{
+    QStringList out;
+    for (auto it = verbs().cbegin(); it != verbs().cend(); ++it)
+        out << it.key() + QLatin1Char(' ') + it->usage;
+    return out;
+}
+
+bool parseNumber(const QString &text, qlonglong *value)
+{
+    bool ok = false;
+    *value = text.toLongLong(&ok, 0);
+    return ok;
+}
+
+bool runScript(QIODevice &script, Context &ctx)
+{
+    QTextStream in(&script);
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    while (!in.atEnd()) {
+        QString line = in.readLine();
+        ++ctx.lineNumber;
+        const int hash = line.indexOf(QLatin1Char('#'));
+        if (hash >= 0)
+            line.truncate(hash);
+        QStringList words = line.split(blanks, Qt::SkipEmptyParts);
+        if (words.isEmpty())
+            continue;
+        const QString name = words.takeFirst();
+        const auto it = verbs().constFind(name);
+        if (it == verbs().cend()) {
+            fprintf(stderr, "line %d: unknown verb '%s'; known: %s\n", ctx.lineNumber, qPrintable(name),
+                    qPrintable(verbs().keys().join(QLatin1String(", "))));
+            return false;
+        }
+        const QString error = it->verb(words, ctx);
+        if (!error.isEmpty()) {
+            fprintf(stderr, "line %d: %s: %s (usage: %s %s)\n", ctx.lineNumber, qPrintable(name), qPrintable(error),
+                    qPrintable(name), qPrintable(it->usage));
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace host

@@ -1,0 +1,41 @@
+#ifndef SCRIPTRUNNER_H
+#define SCRIPTRUNNER_H
+
+#include <QIODevice>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// The demo host's script: one command per line, "#" starts a comment.
+// Each verb lives with the part of the host that feeds that input; verbs
+// register themselves with PANEKIT_HOST_VERB.
+namespace host {
+
+struct Context
+{
+    QString outDir;     // where "shot" writes its files
+    int lineNumber = 0;
+};
+
+// Runs one verb with its arguments; returns an empty string on success,
+// else the error to print.
+using Verb = std::function<QString(const QStringList &args, Context &ctx)>;
+
+int registerVerb(const QString &name, const QString &usage, Verb verb);
+QStringList verbUsages();
+
+// Runs the script; stops at the first failing line and returns false.
+bool runScript(QIODevice &script, Context &ctx);
+
+// Parses a decimal or 0x-prefixed number.
+bool parseNumber(const QString &text, qlonglong *value);
+
+} // namespace host
+
+#define PANEKIT_HOST_VERB_CAT2(a, b) a##b
+#define PANEKIT_HOST_VERB_CAT(a, b) PANEKIT_HOST_VERB_CAT2(a, b)
+#define PANEKIT_HOST_VERB(name, usage, fn) \
+    static const int PANEKIT_HOST_VERB_CAT(s_verb_, __LINE__) = host::registerVerb(QStringLiteral(name), QStringLiteral(usage), fn)
+
+#endif

@@ -1,0 +1,87 @@
+// Script verbs that need no part of the library: time, screenshots, events.
+
+#include "host.h"
+#include "scriptrunner.h"
+
+#include "appframework/eventprivatedata.h"
+#include "appframework/eventtypes.h"
+#include "appframework/sysevent.h"
+#include "appframework/uimanager.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFileInfo>
+#include <QPixmap>
+#include <QWidget>
+
+namespace {
+
+QString waitVerb(const QStringList &args, host::Context &)
+{
+    qlonglong ms = 0;
+    if (args.size() != 1 || !host::parseNumber(args.first(), &ms) || ms < 0)
+        return QStringLiteral("needs a time in milliseconds");
+    QDeadlineTimer deadline(ms);
+    do {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    } while (!deadline.hasExpired());
+    return QString();
+}
+
+QString shotVerb(const QStringList &args, host::Context &ctx)
+{
+    if (args.size() != 1 || !args.first().endsWith(QLatin1String(".png")))
+        return QStringLiteral("needs a FILE.png");
+    // Shots stay in the output folder whatever the script names.
+    const QString name = QFileInfo(args.first()).fileName();
+    QCoreApplication::processEvents();
+    const QPixmap pixmap = kxappframework::UIManager::screenWindow()->grab();
+    const QString path = QDir(ctx.outDir).filePath(name);
+    if (!pixmap.save(path))
+        return QStringLiteral("cannot write ") + path;
+    host::say(QStringLiteral("shot ") + path);
+    return QString();
+}
+
+bool eventType(const QString &name, QEvent::Type *type)
+{
+    const QList<QEvent::Type> types{kxappframework::UserType, kxappframework::CBKType, kxappframework::BaseType,
+                                    kxappframework::NotifyType, kxappframework::SplitScreenType};
+    for (QEvent::Type t : types) {
+        if (kxappframework::eventTypeName(t) == name) {
+            *type = t;
+            return true;
+        }
+    }
+    return false;
+}
+
+QString eventVerb(const QStringList &args, host::Context &)
+{
+    QEvent::Type type;
+    qlonglong index = 0;
+    if (args.size() < 2 || !eventType(args.at(0), &type) || !host::parseNumber(args.at(1), &index))
+        return QStringLiteral("needs a type (UserType, CBKType, BaseType, NotifyType, SplitScreenType) and an index");
+    QObject *target = host::eventTarget();
+    if (!target)
+        return QStringLiteral("no controller to post to");
+    // The parameter is the rest of the line: a number when it reads as one, else text.
+    QVariant param;
+    if (args.size() > 2) {
+        const QString text = args.mid(2).join(QLatin1Char(' '));
+        qlonglong number = 0;
+        param = host::parseNumber(text, &number) ? QVariant(int(number)) : QVariant(text);
+    }
+    QCoreApplication::postEvent(target, new kxappframework::SysEvent(type, int(index), param, -1,
+                                                                      QSharedPointer<kxappframework::EventPrivateData>()));
+    QCoreApplication::sendPostedEvents(target);
+    return QString();
+}
+
+} // namespace
+
+PANEKIT_HOST_VERB("wait", "MS", waitVerb);
+PANEKIT_HOST_VERB("shot", "FILE.png", shotVerb);
+PANEKIT_HOST_VERB("event", "TYPE INDEX [PARAM]", eventVerb);

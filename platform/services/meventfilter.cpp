@@ -1,0 +1,7 @@
+#include "services/meventfilter.h"
+
+MEventFilter *MEventFilter::GetInstance()
+{
+    static MEventFilter *s = new MEventFilter;
+    return s;
+}

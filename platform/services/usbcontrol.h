@@ -1,0 +1,26 @@
+#ifndef USBCONTROL_H
+#define USBCONTROL_H
+
+#include <QString>
+
+// The USB service: which controller holds a device. Calls are recorded under
+// the source "usb" (getInstance is not).
+class UsbControl
+{
+public:
+    // Null while the test control says the service is missing.
+    static UsbControl *getInstance();
+
+    // Controller number of the device dev (0 unless the test set another);
+    // -1 for an empty name.
+    int getHwCtrlId(const QString &dev);
+
+    // Test controls (not recorded).
+    static void testSetAvailable(bool available);
+    static void testSetHwCtrlId(const QString &dev, int id);
+
+private:
+    UsbControl() = default;
+};
+
+#endif

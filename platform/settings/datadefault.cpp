@@ -1,0 +1,71 @@
+#include "settings/datadefault.h"
+
+#include "settings/comstridconst.h"
+#include "settings/setupstridconst.h"
+
+namespace {
+
+const QVariantHash &setupDefaults()
+{
+    static const QVariantHash defaults{
+        {SetupStrIdConst::AutoConnectMode, true},
+        {SetupStrIdConst::SetupWifiSwitch, false},
+        {SetupStrIdConst::networkProbeHost, QStringLiteral("pool.ntp.org")},
+        {SetupStrIdConst::setupAALastConnected, false},
+        {SetupStrIdConst::setupAndroidAutoAttachType, 0},
+        {SetupStrIdConst::setupAutoLinkOnOff, false},
+        {SetupStrIdConst::setupAutoTestSwitch, 0},
+        {SetupStrIdConst::setupBSDPopup, true},
+        {SetupStrIdConst::setupBrightNess, 20},
+        {SetupStrIdConst::setupBtOnOff, true},
+        {SetupStrIdConst::setupCigaretteLightLeft, 0},
+        {SetupStrIdConst::setupCigaretteLightRight, 0},
+        {SetupStrIdConst::setupDayBrightNess, 20},
+        {SetupStrIdConst::setupDimmer, 0},
+        {SetupStrIdConst::setupDimmerAutoModeCtrl, 0},
+        {SetupStrIdConst::setupDurationDay, 14},
+        {SetupStrIdConst::setupDurationNight, 13},
+        {SetupStrIdConst::setupFavouriteItem, 0},
+        {SetupStrIdConst::setupMicroMode, false},
+        {SetupStrIdConst::setupNightBrightNess, 10},
+        {SetupStrIdConst::setupParking, false},
+        {SetupStrIdConst::setupRadioRegion, 0},
+        {SetupStrIdConst::setupSplitLastMode, 0},
+        {SetupStrIdConst::setupSubwooferGain, 0},
+        {SetupStrIdConst::setupSubwooferState, false},
+        {SetupStrIdConst::setupSysBeep, true},
+        {SetupStrIdConst::setupTimeMode, false},
+        {SetupStrIdConst::setupprogvolume, 0},
+        {SetupStrIdConst::showhidetpms, 0},
+        {ComStrIdConst::systemMute, false},
+    };
+    return defaults;
+}
+
+const QVariantHash &volumeDefaults()
+{
+    static const QVariantHash defaults{
+        {QStringLiteral("phone"), 20},
+        {QStringLiteral("voice"), 20},
+        {QStringLiteral("other"), 15},
+        {QStringLiteral("media"), 15},
+        {QStringLiteral("ringtone"), 15},
+    };
+    return defaults;
+}
+
+} // namespace
+
+QVariant DataDefault::getDefault(const QString &key)
+{
+    return setupDefaults().value(key);
+}
+
+QVariantHash DataDefault::getGroupDefaultData(const QString &group)
+{
+    if (group.isEmpty())
+        return setupDefaults();
+    if (group == ComStrIdConst::mainVolumeGroup)
+        return volumeDefaults();
+    return QVariantHash();
+}

@@ -1,0 +1,143 @@
+#include "videoin/kxvideoin.h"
+
+#include "videoin/kxreversecontrolcallback.h"
+
+#include "record/standinrecord.h"
+
+#include <QMutex>
+#include <QMutexLocker>
+#include <QVector>
+
+namespace videoin {
+
+KXCallbackBase::~KXCallbackBase() = default;
+KXReverseControlCallback::~KXReverseControlCallback() = default;
+
+namespace {
+
+// The service may be asked from the camera's thread; the callbacks are called
+// without the lock held, so that they can unregister.
+struct State
+{
+    QMutex mutex;
+    bool available = true;
+    bool signal = true;
+    QVector<KXReverseControlCallback *> callbacks;
+};
+
+State &state()
+{
+    static State s;
+    return s;
+}
+
+void record(const char *name)
+{
+    standin::Record::add(QStringLiteral("videoin"), QLatin1String(name));
+}
+
+void notify(void (KXReverseControlCallback::*notification)())
+{
+    QVector<KXReverseControlCallback *> targets;
+    {
+        QMutexLocker lock(&state().mutex);
+        targets = state().callbacks;
+    }
+    for (KXReverseControlCallback *cb : qAsConst(targets)) {
+        {
+            QMutexLocker lock(&state().mutex);
+            if (!state().callbacks.contains(cb))
+                continue;
+        }
+        (cb->*notification)();
+    }
+}
+
+void resetState()
+{
+    QMutexLocker lock(&state().mutex);
+    state().available = true;
+    state().signal = true;
+    state().callbacks.clear();
+}
+
+const int s_resetHook = standin::addResetHook(resetState);
+
+} // namespace
+
+KXVideoIn *KXVideoIn::instance()
+{
+    static KXVideoIn s;
+    return &s;
+}
+
+KXVideoIn *KXVideoIn::GetInstance()
+{
+    record("GetInstance");
+    QMutexLocker lock(&state().mutex);
+    return state().available ? instance() : nullptr;
+}
+
+void KXVideoIn::ReleaseInstance(KXVideoIn *)
+{
+    record("ReleaseInstance");
+}
+
+bool KXVideoIn::registerCallback(KXReverseControlCallback *callback)
+{
+    record("registerCallback");
+    QMutexLocker lock(&state().mutex);
+    if (!callback || state().callbacks.contains(callback))
+        return false;
+    state().callbacks.append(callback);
+    return true;
+}
+
+bool KXVideoIn::unregisterCallback(KXReverseControlCallback *callback)
+{
+    record("unregisterCallback");
+    QMutexLocker lock(&state().mutex);
+    return callback && state().callbacks.removeOne(callback);
+}
+
+bool KXVideoIn::hasVideoSignal()
+{
+    record("hasVideoSignal");
+    QMutexLocker lock(&state().mutex);
+    return state().signal;
+}
+
+void KXVideoIn::testSetAvailable(bool available)
+{
+    QMutexLocker lock(&state().mutex);
+    state().available = available;
+}
+
+void KXVideoIn::testSetHasVideoSignal(bool present)
+{
+    QMutexLocker lock(&state().mutex);
+    state().signal = present;
+}
+
+void KXVideoIn::testEnterReverseGear()
+{
+    notify(&KXReverseControlCallback::onEnterReverseGear);
+}
+
+void KXVideoIn::testLeaveReverseGear()
+{
+    notify(&KXReverseControlCallback::onLeaveReverseGear);
+}
+
+void KXVideoIn::testLeaveFrontChannel()
+{
+    notify(&KXReverseControlCallback::onLeaveFrontChannel);
+}
+
+int KXVideoIn::testCallbackCount()
+{
+    QMutexLocker lock(&state().mutex);
+    return state().callbacks.size();
+}
+
+} // namespace videoin

@@ -1,0 +1,48 @@
+#include "widgets/kxdislabel.h"
+
+#include <QPainter>
+#include <QPointer>
+
+KxDisLabel::KxDisLabel(QWidget *parent)
+    : KxTouchWidget(parent)
+{
+}
+
+void KxDisLabel::setText(const QString &text) { m_text = text; update(); }
+void KxDisLabel::setAlignment(Qt::Alignment alignment) { m_alignment = alignment; update(); }
+void KxDisLabel::setFontColor(const QColor &color) { m_fontColor = color; update(); }
+void KxDisLabel::setPressFontColor(const QColor &color) { m_pressFontColor = color; update(); }
+void KxDisLabel::setNormalBackgroundColor(const QColor &color) { m_normalBackground = color; update(); }
+void KxDisLabel::setPressBackgroundColor(const QColor &color) { m_pressBackground = color; update(); }
+void KxDisLabel::setDisplayMode(int mode) { m_displayMode = mode; update(); }
+void KxDisLabel::setIcon(const QString &path) { m_icon.set(path); update(); }
+void KxDisLabel::setIcon(const QPixmap &pixmap) { m_icon.set(pixmap); update(); }
+
+
+void KxDisLabel::touchReleased(const QPoint &, bool inside)
+{
+    if (!inside)
+        return;
+    QPointer<KxDisLabel> self(this);
+    emit released();
+    if (self)
+        emit released(m_number);
+}
+
+void KxDisLabel::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    const bool down = isPressed();
+    const QColor background = down && m_pressBackground.isValid() ? m_pressBackground : m_normalBackground;
+    if (background.isValid())
+        p.fillRect(rect(), background);
+    if (m_displayMode == IconMode)
+        m_icon.draw(p, rect(), false);
+    if (m_text.isEmpty())
+        return;
+    QColor color = down && m_pressFontColor.isValid() ? m_pressFontColor : m_fontColor;
+    if (!color.isValid())
+        color = palette().color(QPalette::WindowText);
+    p.setPen(color);
+    p.drawText(rect(), int(m_alignment) | Qt::TextWordWrap, m_text);
+}

@@ -1,0 +1,21 @@
+#ifndef KXFONT_H
+#define KXFONT_H
+
+#include <QFont>
+#include <QWidget>
+
+// The widget set's "font size": the point size of the widget's own font.
+namespace kxfont {
+
+inline void setPointSize(QWidget *widget, int pointSize)
+{
+    if (pointSize <= 0)
+        return;
+    QFont f = widget->font();
+    f.setPointSize(pointSize);
+    widget->setFont(f);
+}
+
+} // namespace kxfont
+
+#endif

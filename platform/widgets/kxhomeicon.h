@@ -1,0 +1,52 @@
+#ifndef KXHOMEICON_H
+#define KXHOMEICON_H
+
+#include "widgets/kximage.h"
+#include "widgets/kxtouchwidget.h"
+
+// Icon of the home grid: a picture with a caption under it. A tap reports
+// itemClick(icon name). Its mouse events go on to its parent as well, so
+// that a swipe that starts on an icon still pages the grid; a touch that
+// moves farther than the drag distance is a swipe, not a tap.
+class KxHomeIcon : public KxTouchWidget
+{
+    Q_OBJECT
+    Q_PROPERTY(QString normalImage READ normalImage WRITE setNormalImage)
+    Q_PROPERTY(QString iconText READ iconText WRITE setIconText)
+    Q_PROPERTY(int textMargin READ textMargin WRITE setTextMargin)
+    Q_PROPERTY(QString iconName READ iconName WRITE setIconName)
+
+public:
+    explicit KxHomeIcon(QWidget *parent = nullptr);
+
+    void setNormalImage(const QString &path);
+    void setNormalImage(const QPixmap &pixmap);
+    QString normalImage() const { return m_image.path(); }
+    void setIconText(const QString &text);
+    QString iconText() const { return m_text; }
+    // Space in pixels between the caption and the bottom edge.
+    void setTextMargin(int margin);
+    int textMargin() const { return m_margin; }
+    void setIconName(const QString &name) { m_name = name; }
+    QString iconName() const { return m_name; }
+
+signals:
+    void itemClick(QString name);
+
+protected:
+    bool holdsMouseEvents() const override { return false; }
+    void touchPressed(const QPoint &pos) override;
+    void touchMoved(const QPoint &pos, bool inside) override;
+    void touchReleased(const QPoint &pos, bool inside) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    KxImage m_image;
+    QString m_text;
+    QString m_name;
+    QPoint m_pressPos;
+    int m_margin = 0;
+    bool m_swiped = false;
+};
+
+#endif

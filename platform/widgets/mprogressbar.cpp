@@ -1,0 +1,70 @@
+#include "widgets/mprogressbar.h"
+
+#include <QPainter>
+#include <QVariant>
+
+MProgressBar::MProgressBar(QWidget *parent)
+    : QWidget(parent)
+    , m_normalColor(90, 90, 90)
+    , m_pressColor(0, 170, 255)
+    , m_pointColor(255, 255, 255)
+{
+}
+
+void MProgressBar::setMaxValue(int max)
+{
+    m_max = qMax(m_min, max);
+    update();
+}
+
+void MProgressBar::setCurrentValue(int value) { m_value = value; update(); }
+void MProgressBar::setNormalColor(const QColor &color) { m_normalColor = color; update(); }
+void MProgressBar::setPressColor(const QColor &color) { m_pressColor = color; update(); }
+void MProgressBar::setPointPressColor(const QColor &color) { m_pointColor = color; update(); }
+void MProgressBar::setSliderNormalImage(const QString &path) { m_track.set(path); update(); }
+void MProgressBar::setSliderNormalImage(const QPixmap &pixmap) { m_track.set(pixmap); update(); }
+void MProgressBar::setSliderPressImage(const QString &path) { m_fill.set(path); update(); }
+void MProgressBar::setSliderPressImage(const QPixmap &pixmap) { m_fill.set(pixmap); update(); }
+void MProgressBar::setShowValue(bool show) { m_showValue = show; update(); }
+
+void MProgressBar::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    const bool vertical = property("showvertical").toBool();
+    const QRect all = rect();
+    const int span = m_max - m_min;
+    const double share = span > 0 ? qBound(0.0, double(m_value - m_min) / span, 1.0) : 0.0;
+    QRect done = all;
+    if (vertical) {
+        done.setTop(all.bottom() + 1 - int(all.height() * share));
+    } else {
+        done.setWidth(int(all.width() * share));
+    }
+    if (!m_track.draw(p, all, true))
+        p.fillRect(all, m_normalColor);
+    if (!done.isEmpty()) {
+        const QPixmap fill = m_fill.pixmap();
+        if (fill.isNull()) {
+            p.fillRect(done, m_pressColor);
+        } else {
+            // The press image covers the whole bar; only its done part shows.
+            p.save();
+            p.setClipRect(done);
+            p.drawPixmap(all, fill);
+            p.restore();
+        }
+    }
+    if (m_track.isEmpty() && m_fill.isEmpty() && share > 0.0) {
+        const int knob = vertical ? all.width() : all.height();
+        QRect point(0, 0, knob, knob);
+        point.moveCenter(vertical ? QPoint(all.center().x(), done.top()) : QPoint(done.right(), all.center().y()));
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(m_pointColor);
+        p.drawEllipse(point.intersected(all));
+    }
+    if (m_showValue) {
+        p.setPen(Qt::white);
+        p.drawText(all, Qt::AlignCenter, QString::number(m_value));
+    }
+}
