@@ -22,8 +22,8 @@ KxIconButton::KxIconButton(QWidget *parent)
 
 KxIconButton::~KxIconButton() = default;
 
-void KxIconButton::setNormalImage(const QString &path) { m_normal.set(path); update(); }
-void KxIconButton::setNormalImage(const QPixmap &pixmap) { m_normal.set(pixmap); update(); }
+void KxIconButton::setNormalImage(const QString &path) { m_normal.set(path); updateGeometry(); update(); }
+void KxIconButton::setNormalImage(const QPixmap &pixmap) { m_normal.set(pixmap); updateGeometry(); update(); }
 void KxIconButton::setPressImage(const QString &path) { m_press.set(path); update(); }
 void KxIconButton::setPressImage(const QPixmap &pixmap) { m_press.set(pixmap); update(); }
 void KxIconButton::setDisableImage(const QString &path) { m_disable.set(path); update(); }
@@ -89,6 +89,12 @@ QColor KxIconButton::currentTextColor() const
     if ((isPressed() || m_down) && m_pressTextColor.isValid())
         return m_pressTextColor;
     return m_normalTextColor;
+}
+
+QSize KxIconButton::sizeHint() const
+{
+    const QPixmap pm = m_normal.pixmap();
+    return pm.isNull() ? KxTouchWidget::sizeHint() : pm.size();
 }
 
 bool KxIconButton::acceptsTouch() const

@@ -115,6 +115,9 @@ public:
     void setIsLock(bool lock);
     bool isLock() const { return m_lock; }
 
+    // The normal image's size, so that a layout gives the button room for it.
+    QSize sizeHint() const override;
+
     void setSupportLongPress(bool on);
     bool supportLongPress() const { return m_supportLongPress; }
     // Long-press time in ms; -1 (or any value below 1) means no long press.

@@ -1,0 +1,69 @@
+#include "dialog/comdialogkit/comdialogkit.h"
+
+#include "util/clock.h"
+
+#include "appdata/appdata.h"
+#include "appframework/uimanager.h"
+#include "widgets/kxiconbutton.h"
+#include "widgets/kxmaskbackground.h"
+
+#include <QDebug>
+#include <QLayout>
+#include <QSpacerItem>
+#include <QWidget>
+
+bool ComDialogKit::answerOnRelease(KxIconButton *button, QObject *receiver, const char *slot)
+{
+    return QObject::connect(button, SIGNAL(btnReleased(QString)), receiver, slot);
+}
+
+bool ComDialogKit::connectMask(KxMaskBackground *mask, QObject *receiver, const char *pressSlot, const char *releaseSlot)
+{
+    bool ok = true;
+    if (pressSlot)
+        ok = QObject::connect(mask, SIGNAL(pressMask(QPoint)), receiver, pressSlot) && ok;
+    if (releaseSlot)
+        ok = QObject::connect(mask, SIGNAL(releaseMask(QPoint)), receiver, releaseSlot) && ok;
+    return ok;
+}
+
+bool ComDialogKit::guardReverse(QWidget *dialog, QWidget *background, const char *className, int line)
+{
+    if (!AppData::GetInstance()->getIsReversing())
+        return false;
+    qDebug() << "zzzzzzzzzzzzzz" << className << line;
+    dialog->hide();
+    background->hide();
+    return true;
+}
+
+qint64 ComDialogKit::pressTime()
+{
+    return panekit::Clock::currentMSecsSinceEpoch();
+}
+
+ComDialogKit::ReleaseKind ComDialogKit::releaseKind(qint64 pressTime)
+{
+    const qint64 held = panekit::Clock::currentMSecsSinceEpoch() - pressTime;
+    if (held >= LongPressFirstMSecs && held <= LongPressLastMSecs)
+        return ReleaseLongPress;
+    if (held < LongPressFirstMSecs)
+        return ReleaseTap;
+    return ReleaseIgnored;
+}
+
+void ComDialogKit::placeDialog(QWidget *dialog, const QRect &rect, QWidget *text, int fullPointSize)
+{
+    AppData *data = AppData::GetInstance();
+    const bool split = data->splitScreenMode() && data->checkIsSupportSplitScreen(data->curSource());
+    dialog->setGeometry(split ? kxappframework::UIManager::getSupportedMainAreaRect(1) : rect);
+    QFont font = text->font();
+    font.setPointSize(split ? fullPointSize / 2 : fullPointSize);
+    text->setFont(font);
+}
+
+void ComDialogKit::resizeSpacer(QLayout *layout, QSpacerItem *spacer, int width, int height)
+{
+    spacer->changeSize(width, height, QSizePolicy::Minimum, QSizePolicy::Minimum);
+    layout->invalidate();
+}

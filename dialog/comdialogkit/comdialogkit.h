@@ -1,0 +1,66 @@
+#ifndef COMDIALOGKIT_H
+#define COMDIALOGKIT_H
+
+#include "panekit_export.h"
+
+#include <QRect>
+#include <QtGlobal>
+
+class KxIconButton;
+class KxMaskBackground;
+class QLayout;
+class QObject;
+class QSpacerItem;
+class QWidget;
+
+// The rules every dialog of the kit shares, kept in one place so that the
+// dialogs agree on them:
+//  - buttons answer when they are released;
+//  - the mask and the panel report their touches by string signature;
+//  - the reverse-gear guard: a dialog made while the car is reversing stays
+//    hidden and inert for its whole life;
+//  - the long-press rule: a release 2001 to 6999 ms after the press is a
+//    long press, an earlier one (a clock turned back included) a tap, a
+//    later one nothing;
+//  - the split-screen placement: with split screen on and a current source
+//    that can be split, a dialog covers the right side of the main area
+//    with its text at half size.
+class PANEKIT_EXPORT ComDialogKit
+{
+public:
+    enum ReleaseKind {
+        ReleaseTap,
+        ReleaseLongPress,
+        ReleaseIgnored
+    };
+
+    static constexpr qint64 LongPressFirstMSecs = 2001;
+    static constexpr qint64 LongPressLastMSecs = 6999;
+
+    // Connects button's btnReleased(QString) to slot (a SLOT() string).
+    static bool answerOnRelease(KxIconButton *button, QObject *receiver, const char *slot);
+    // Connects mask's pressMask(QPoint) and releaseMask(QPoint); a null slot
+    // is left unconnected.
+    static bool connectMask(KxMaskBackground *mask, QObject *receiver, const char *pressSlot, const char *releaseSlot);
+
+    // The reverse-gear guard, to run right after the form is set up. While
+    // reversing it logs the kit's marker line with className and line,
+    // hides dialog and background, and returns true: the caller returns at
+    // once and connects nothing.
+    static bool guardReverse(QWidget *dialog, QWidget *background, const char *className, int line);
+
+    // The press time to store for a press on the mask or the panel.
+    static qint64 pressTime();
+    // What a release now means for a press at pressTime (0: no press yet).
+    static ReleaseKind releaseKind(qint64 pressTime);
+
+    // The split-screen placement: dialog's geometry and text's point size,
+    // rect and fullPointSize outside split screen.
+    static void placeDialog(QWidget *dialog, const QRect &rect, QWidget *text, int fullPointSize);
+
+    // Gives spacer of layout a new size with the Minimum policies both ways,
+    // as the kit's button rows do when they show or hide a button.
+    static void resizeSpacer(QLayout *layout, QSpacerItem *spacer, int width, int height);
+};
+
+#endif
