@@ -115,7 +115,7 @@ int main(int argc, char *argv[])
 
     standin::Record::setListener([](const standin::Call &call) {
         if (call.source == QLatin1String("mcu"))
-            host::say(QStringLiteral("MCU <- ") + call.name + QLatin1Char(' ') + call.toString().section(QLatin1Char(' '), 2));
+            host::say(QStringLiteral("MCU <- ") + call.toString().section(QLatin1Char(' '), 1));
     });
 
     QWidget *screen = kxappframework::UIManager::screenWindow();

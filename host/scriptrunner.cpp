@@ -43,6 +43,24 @@ bool parseNumber(const QString &text, qlonglong *value)
     return ok;
 }
 
+QString parseHexBytes(const QStringList &words, QByteArray *bytes)
+{
+    for (QString word : words) {
+        if (word.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
+            word = word.mid(2);
+        if (word.isEmpty() || word.size() % 2 != 0)
+            return QStringLiteral("'") + word + QStringLiteral("' is not a whole number of hex bytes");
+        for (int i = 0; i < word.size(); i += 2) {
+            bool ok = false;
+            const uint value = word.mid(i, 2).toUInt(&ok, 16);
+            if (!ok)
+                return QStringLiteral("'") + word + QStringLiteral("' is not hex");
+            bytes->append(static_cast<char>(value));
+        }
+    }
+    return QString();
+}
+
 bool runScript(QIODevice &script, Context &ctx)
 {
     QTextStream in(&script);

@@ -1,6 +1,7 @@
 #ifndef SCRIPTRUNNER_H
 #define SCRIPTRUNNER_H
 
+#include <QByteArray>
 #include <QIODevice>
 #include <QString>
 #include <QStringList>
@@ -30,6 +31,10 @@ bool runScript(QIODevice &script, Context &ctx);
 
 // Parses a decimal or 0x-prefixed number.
 bool parseNumber(const QString &text, qlonglong *value);
+
+// Appends the bytes of hex words ("05", "0530", "0x05") to bytes; returns
+// an empty string, or the error to print for the first bad word.
+QString parseHexBytes(const QStringList &words, QByteArray *bytes);
 
 } // namespace host
 

@@ -2,6 +2,9 @@
 
 #include "host.h"
 
+#include "base/basecontrol/basecontrol.h"
+
+#include "appdata/appdata.h"
 #include "appframework/modulemanager.h"
 #include "appframework/module.h"
 #include "infomodule/infomodulestandin.h"
@@ -12,10 +15,15 @@ void startLibrary()
 {
     // The framework's information module is up before any library code runs.
     InfoModuleStandin::install();
-    // Until the controller stands, framework events go to the "info" module.
-    const auto info = kxappframework::ModuleManager::self()->getModule(QStringLiteral("info"));
-    if (info)
-        setEventTarget(info->getModuleObj());
+    // The audio service is up: vehicle-module frames and views are taken.
+    AppData::GetInstance()->setAudioInitOK(true);
+
+    // The host builds the controller, then completes its start.
+    BaseControl *control = BaseControl::getInstance();
+    control->createTouchKeySevice();
+    control->initMCMConnection();
+    // Framework events go to the controller from now on.
+    setEventTarget(control);
 }
 
 } // namespace host

@@ -1,6 +1,7 @@
 #include "util/clock.h"
 
 #include <QElapsedTimer>
+#include <QThread>
 
 #include <atomic>
 #include <time.h>
@@ -35,6 +36,17 @@ qint64 Clock::uptimeMSecs()
     timespec ts{};
     clock_gettime(CLOCK_BOOTTIME, &ts);
     return qint64(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+void Clock::sleepMSecs(qint64 msecs)
+{
+    if (msecs <= 0)
+        return;
+    if (g_fixedWall) {
+        advance(msecs);
+        return;
+    }
+    QThread::msleep(static_cast<unsigned long>(msecs));
 }
 
 void Clock::setCurrentMSecsSinceEpoch(qint64 msecs)

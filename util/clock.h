@@ -19,6 +19,9 @@ public:
     static QDateTime currentDateTime();
     // Milliseconds since the system booted (monotonic).
     static qint64 uptimeMSecs();
+    // Blocks for msecs; with a fixed clock (tests) it moves the clock on
+    // instead, so that a blocking wait never holds a test up.
+    static void sleepMSecs(qint64 msecs);
 
     // Test control: fix the wall clock (and the uptime) at a value, move
     // them, or go back to the system clocks.

@@ -1,0 +1,433 @@
+#ifndef BASECONTROL_H
+#define BASECONTROL_H
+
+#include "base/basecontrol/mcutypes.h"
+#include "base/mappcontrol/mappcontrol.h"
+#include "dialog/comdialog/comdialog.h"
+#include "dialog/topdialog/topdialog.h"
+#include "panekit_export.h"
+
+#include "appframework/eventprivatedata.h"
+#include "appframework/steerkeystudycmdtype.h"
+#include "infomodule/candatabuffer.h"
+#include "infomodule/infomodule.h"
+
+#include <QMap>
+#include <QObject>
+#include <QPixmap>
+#include <QPointer>
+#include <QSharedPointer>
+#include <QString>
+#include <QVariant>
+#include <QWeakPointer>
+
+class QEvent;
+class QKeyEvent;
+class QTimer;
+class QTimerEvent;
+class QWidget;
+class BaseControlPrivate;
+class ComConfirmDialog;
+class ComDeviceSelect;
+class ComDialog;
+class ComMessage;
+class FirstFrameMonitor;
+class MThreadTimer;
+class TopDialog;
+
+// The one controller of the library. The host makes it with getInstance(),
+// hands it every MCU key, machine state, MCU message and framework event, and
+// finishes its start with createTouchKeySevice() and initMCMConnection().
+//
+// The declarations are grouped by concern; each group's bodies live in the
+// basecontrol_<concern>.cpp file its comment names.
+class PANEKIT_EXPORT BaseControl : public QObject
+{
+    Q_OBJECT
+
+public:
+    ~BaseControl() override;
+
+    // --- Object and start-up (basecontrol.cpp)
+    static BaseControl *getInstance();
+    // Starts the touch-key service, the heartbeat-packet relay and the
+    // 7000 ms boot timer; returns the boot timer's id.
+    int createTouchKeySevice();
+    void initConnection();
+    // True when the information module is held, fetching it if needed.
+    bool checkspInfo();
+    void setBackupPixmap(QSharedPointer<QPixmap> pixmap, QString key);
+    QSharedPointer<QPixmap> getBackupPixmap(QString key);
+    void ResetBackupPixmap(QString key);
+
+    static BaseControl *baseCtrl;
+
+public slots:
+    void moduleOnOffChanged(bool onoff);
+
+    // --- Heartbeat (basecontrol.cpp)
+public slots:
+    void systemHeartbeatTimerSlot();
+signals:
+    // Emitted by the host; the embedded MAppControl sends the packet.
+    void beatHeartPacket();
+
+    // --- MCU link (basecontrol_mcu.cpp)
+public:
+    void emitSendDataToMcuSignal(uint msg, uint param1, uint param2);
+    void SendTimeClockToMcu(uint msg, uint param1);
+    void SendMediaPlayInfoToMcu(unsigned char *data, int len);
+    void SendKeyColorToMcu(uint param1, uint param2, uint param3);
+    void SendKeyStudyCmdToMcu(STEER_KEY_STUDY_CMD_TYPE cmd, unsigned char param);
+    void sendAppReadyToMcu();
+    void SystemReset();
+    void ACCReset();
+    void SendBeatHeartOnOff(unsigned char on);
+    void setRadioRegion(int region);
+    void setSystemVolume(int volume);
+    void Reset9288chip(int value);
+    void RequestDigitalAmplifierInfo(int value);
+    void RecevieMsgFromMcu(MCUSRV_TO_MAIN_APP_T data);
+    void ReceiveKeyStudyMsgFromMcu(MCU_STEER_KEY_STUDY_DATA data);
+    void resetSetupAutoExitTimer();
+public slots:
+    void SendDataToMcu(uint msg, uint param1, uint param2);
+    void SendLongDataToMcu(uint msg, unsigned char *dabdata, int len);
+    void SendLongDataToCAN(uint msg, unsigned char *dabdata, int len);
+    void RecevieMCMMsgFromMcuSlot(MCUSRV_TO_MAIN_APP_T data);
+    void CanInfoUpdateSlot(int cmd, CAN_DATA_BUFFER can_data);
+    void CanTxDataSlot(CAN_TX_DATA_BUFFER tx_data);
+signals:
+    void SendDataToMcuSignal(uint msg, uint param1, uint param2);
+    void sigReceiveMcuMsg(MCUSRV_TO_MAIN_APP_T data);
+    void sigReceiveKeyStudyMsg(MCU_STEER_KEY_STUDY_DATA data);
+    void sigRadioRegionChanged(int region);
+    void sigReceiveRadarMsg(MCUSRV_TO_MAIN_APP_T data);
+    void sigReceiveTPEGMcuMsg(MCUSRV_TO_MAIN_APP_T data);
+    void RecevieMCMMsgFromMcu(MCUSRV_TO_MAIN_APP_T data);
+    void sigReceiveMcuMCMMsg(MCUSRV_TO_MAIN_APP_T data);
+
+    // --- Framework events and the timer hub (basecontrol_events.cpp)
+public:
+    // Relays sigReceiveMcuMCMMsg to the "mcm" module's object, when there is one.
+    void initMCMConnection();
+    // A user event to the module of that name: sent, it returns the module's
+    // answer; posted, -1. -1 with nothing sent when the module or its object
+    // is missing.
+    int sendUserEvent(const QString &module, int idx, QVariant param = QVariant(true), bool sync = true,
+                      QSharedPointer<kxappframework::EventPrivateData> priv =
+                          QSharedPointer<kxappframework::EventPrivateData>());
+    // "FLIP": the first frame is on the screen. True for it, false for any
+    // other type.
+    bool nativeEvent(const QByteArray &eventType, void *message, long *result);
+protected:
+    void timerEvent(QTimerEvent *event) override;
+    void customEvent(QEvent *event) override;
+
+    // --- Information-module relays (connected by initConnection)
+signals:
+    void enableCarplay(bool enable);
+    void enableWirelessCarPlay(bool enable);
+    void enableWirelessAutolink(bool enable);
+    void refreshTopbarMuteBtnSig();
+    void changeAADeviceConnectState(const unsigned long long int &mac);
+    void VechileStatusChanged(unsigned int item, int value);
+    void SettingChangedSig(QString key, QVariant value);
+    void phoneScreenResourceStateReleseChanged();
+    void phoneScreenResourceStateGetChanged();
+    void mediaInfoChangedSig(QString source);
+    void signalMediaInfoToBottomBar(QString source);
+
+    // --- MCU key intake and filter (basecontrol_keyfilter.cpp)
+public slots:
+    // The one filtered door for every key; survivors leave as mcuKeyPressed.
+    void sendMcuKeyPressedSignal(int key, int val);
+    bool IsKeyNotFilter(int nKey);
+    bool IsKeyWithDownAndUp(int nKey);
+public:
+    // The framework key code of an MCU key; other keys come back unchanged.
+    int mcuKeyToKeyInput(int key) const;
+    void keyASRProcess(int key, bool down);
+    void keyASRActivateVosk(bool);
+    void HandleAirKey(int key, int status);
+    void keyPressEvent(QKeyEvent *event);
+    void keyReleaseEvent(QKeyEvent *event);
+    // Test hook: the filter's memory (one per process) back to its first state.
+    static void resetKeyFilter();
+signals:
+    void sigAirKeyStatusChanged(int key, int status);
+
+    // --- MCU key dispatch and key handlers (basecontrol_keys.cpp)
+public slots:
+    void handleMcuKey(int key, int val);
+    void mcuBeepSlot();
+    void NaviBeep();
+    void ejectSlot();
+    void handleCigLightLeftBtnClick();
+    void handleCigLightRightBtnClick();
+public:
+    // Every key handleMcuKey does not name: call keys, factory keys and the
+    // hand-over to the current source.
+    void handleOtherKey(int key, int val);
+    void handleMuteKey();
+    void handleOpenSoundKey(int val);
+    void handleDispKey();
+    void handleClockKey();
+    void handleMediaKey();
+    void handleRadioKey();
+    void handleUsbCardKey(int key, int val);
+    void HomeKeyPressed();
+    void handleMenuKey();
+    void handleMenuLongKey();
+private:
+    // A state of the information module; false while the module is missing.
+    bool infoSysState(const QString &name) const;
+    // A key for a phone projection (Android Auto, else CarPlay): val 1
+    // pressed, 0 or 128 released, any other value nothing.
+    void dispatchProjectionKey(bool androidAuto, int key, int val);
+    // The same key pressed, then released.
+    void tapProjectionKey(bool androidAuto, int key);
+signals:
+    void mcuKeyPressed(int key, int val);
+    void mcyKeyToCurSource(int key, int val);
+    void dtvKeyDispatch(int key, int val);
+    void ipodKeyDispatch(int key, int val);
+    void dabKeyDispatch(int key, int val);
+    void discKeyDispatch(int key, int val);
+    void mcuBeepSig();
+    void baseKeyEvent(int key, bool pressed);
+    void keyDispatch(int key, bool pressed);
+    void androidautoKeyDispatch(int key, bool pressed);
+    void carplayKeyDispatch(int key, bool pressed);
+    void btPhoneKeyDispatch(int key, int val);
+    void radioKeyDispatch(int key, int val);
+    void usbsdKeyDispatch(int key, int val);
+    void SiriusXMDispatch(int key, int val);
+    void btmusicKeyDispatch(int key, int val);
+
+    // --- Source switching (basecontrol_sources.cpp)
+public:
+    void handleSourceKey(int val);
+public slots:
+    void switchSrc();
+    void changeMediaSrcSlot(int cur, int to);
+
+    // --- Radio traffic announcements (basecontrol_ta.cpp)
+public:
+    void handleRadioTAEvent(int key, int val);
+public slots:
+    void dabTAEnd();
+
+    // --- Split screen (basecontrol_split.cpp)
+public slots:
+    void resetAASplitScreen();
+
+    // --- Phone calls (basecontrol_phone.cpp)
+public slots:
+    void btPhoneCallStatesChangedSlot(int event);
+    void cpPhoneCallStatesChangedSlot(int event);
+public:
+    void handleBTKey(int key, int val);
+    void handleBTHungup();
+    // The search-device question's OK: hides the module dialog and opens the
+    // connected-device or phone view.
+    void goToBluetoothView();
+
+    // --- Phone-projection prompts and device choice (basecontrol_projection.cpp)
+public slots:
+    void hidePairInfo();
+    void showPairInfoInfo(unsigned int pass_key, QString name, bool autopair);
+    void ShowCallRequestInfo();
+    void ShowCallRequestInfo_DialogInVisibleSlot();
+    void showFRXDialog(QString text);
+    void showBluetoohVisibledialog(QString content);
+    void showcarplayconfirmdialogSlot(QString content);
+    void showbtpairedmaxdialogSlot();
+    void showavailabledialogSlot(QString content);
+    void showCPWirelessTimeoutdialogSlot(QString content);
+public:
+    void showDeviceSelectDialog(QString name, int state);
+signals:
+    void sigHidePairInfo();
+    void ShowCallRequestInfo_OKClicked();
+    void ShowCallRequestInfo_NOClicked();
+
+    // --- Power, standby and ACC (basecontrol_power.cpp)
+public slots:
+    void screenTouchSlot();
+    void exitScreenSaver();
+    void exitTFTStandbyWithOutReason();
+    void HandleCapacitorPowerKey(int val);
+    void exitTFTStandby();
+public:
+    void HandleMcuFakerPowerInfo(int state);
+    void handleMachineMiscState(int key, int value);
+    void handleTFTStandbyKey();
+
+    // --- Core temperature watchdog (basecontrol_temperature.cpp)
+public slots:
+    void getPlatformCoreTemperatureSlot();
+    void getPlatformCoreTemperatureTestSlot();
+
+    // --- Brightness and dimmer (basecontrol_brightness.cpp)
+public:
+    void adjustBrightnessByTime();
+
+    // --- System clock (basecontrol_clock.cpp)
+public:
+    void setTimer();
+    void setDateVersion();
+public slots:
+    void updateTime();
+    void SendCPTimeCLKToMcuSlot(int msg, long param1);
+private slots:
+    void updateSysTimeSlot();
+
+    // --- Factory reset and settings push (basecontrol_factory.cpp)
+public:
+    void setFactoryDefault();
+public slots:
+    void resetFactoryDefault();
+    void showResetfactoryDialog(QString msg, int time);
+signals:
+    void ResetfactoryMessageSgl(QString msg, int time);
+
+    // --- Factory auto-test over the MCU link (basecontrol_autotest.cpp)
+public slots:
+    void SendAutoTestStateToMCU(int nType, bool nState);
+    void SendBTAutoTestStateToMCU(int nType, bool nState);
+signals:
+    void refreshSetupWiFiTestItemStatus(bool haveAndroidAuto);
+
+    // --- Prompts and dialog management (basecontrol_prompts.cpp)
+public slots:
+    void showModuleDialog(QString str, int timeOutMS = 0);
+    void showCanDialog(QString msg, int time);
+    void showAcceptDialog(QString msg, int time);
+    void unsupportedDevicePlugin();
+    void notifyUSBIFTest(const QString &str, int time);
+    void notifyMFiTest(const QString &str, int time);
+    void hideModuleDialog();
+    void dialogTimeSlot();
+    void showDeviceModuleDialog(QString name);
+    void showDvrStopdialogSlot(QString content);
+    void dialogClicked(bool inDialog);
+    void dialogClick();
+    void dialogTimeSlotMine();
+    void showSearchDeviceDialog(QString text, int timeOutMS);
+    // The host's entry; the int is not read.
+    void showSearchDeviceDialog(int);
+    void confirmDialogClickSLOT(ComDialog::BtnId id);
+    void closeCanDialog();
+    void closeAcceptDialog();
+    void ShowDeviceModuleDialog_btnClickedSlot(ComDialog::BtnId id);
+    // The question builders of the phone-projection prompts: the caller
+    // connects the answer.
+    void reinitializesModuledialog(QString text, int btnNum, int ms);
+    void reinitializesNonInvasivedialog(QString text, TopDialog::BtnFlag flags, int ms);
+    void showTpmsDialog(QString str, int timeOutMS = 0);
+    void TpmsConfirmClicked(ComDialog::BtnId id);
+    void showTopTip(const QString &text);
+    void showBlackPage();
+    // Interface only; they change nothing.
+    void showPairDialog(QString str, bool autopair, int timeOutMS = 0);
+    void hideWarningPage();
+    void setPasswordLockTime(int seconds, QString text);
+signals:
+    void promtMessageSgl(QString msg);
+    void canMessageSgl(QString msg, int time);
+    void acceptMessageSgl(QString msg, int time);
+
+    // --- Reverse gear and cameras (basecontrol_reverse.cpp)
+public:
+    void handleTurnlight(int val);
+    void handleCameraKey(int val);
+    QString getCamLastSource();
+signals:
+    void signalReverseStateChange();
+    void adjustBaseBarByReverseSig(bool show);
+
+    // --- Reverse gear, cameras and vehicle-module relays (basecontrol_vex.cpp)
+public slots:
+    void RecevieVEXMsgFromMcuSlot(MCUSRV_TO_MAIN_APP_T data);
+    // The status bar's module buttons: car information (all module views),
+    // RV panel and generator auto-start.
+    void showHideVEXInfo(bool show);
+    void showHideVEXrv(bool show);
+    void showHideVEXags(bool show);
+signals:
+    void RecevieVEXMsgFromMcu(MCUSRV_TO_MAIN_APP_T data);
+    void sigReceiveMcuVEXMsg(MCUSRV_TO_MAIN_APP_T data);
+    void reverseStartSig();
+    void agsrvicon_able_sign(QString id, bool show);
+    void agshomeiconshow_sign(bool show);
+    void agsrvhomeiconenable_sign(bool show);
+
+    // --- Volume handling (basecontrol_volume.cpp)
+public slots:
+    void volumeChanged(QString volumeName, int value, bool isMute);
+    void streamTypeVolumeChanged(QMap<QString, int> activeVolumes, bool preMute, bool curMute);
+    void refreshStreamTypeVolumesSlot(QMap<QString, int> activeVolumes);
+public:
+    void reduceVolume();
+    void recoveryVolume();
+
+public:
+    // --- Members, in order
+    MAppControl mAppControl;
+    int mSrcCycleIndex = 0;
+    bool mFakePowerOff = false;
+    bool mTFTStandby = false;
+    bool mCpCallActive = false;
+    QTimer *mLastSrcDelayTimer = nullptr;   // reverse gear: 3000 ms restore of the source left for the camera
+    BaseControlPrivate *mPrivate = nullptr;
+    QWeakPointer<QWidget> mSecondDialog;    // prompts: closed by dialogTimeSlotMine
+    QTimer *mSecondDialogTimer = nullptr;
+    QTimer *mCallEndTimer = nullptr;        // phone calls: a call that ended during reverse gear
+    QPointer<ComMessage> mTopTip;           // prompts: the top tip strip
+    QTimer *mLongPressTimer = nullptr;
+    int mLongPressKey = 0;
+    quint16 mLongPressCount = 0;
+    int mBtCallState = 1;
+    int mPowerOffTimerId = 0;
+    QString mDateVersion;
+    MThreadTimer *mHeartbeatThread = nullptr;
+    int mBootTimerId = 0;
+    quint8 mBootTick = 0;
+    // The dialogs, all made on first use.
+    ComDialog *mModuleDialog = nullptr;
+    ComConfirmDialog *mResetFactoryDialog = nullptr;
+    TopDialog *mTopDialog = nullptr;
+    ComConfirmDialog *mCanDialog = nullptr;
+    ComConfirmDialog *mAcceptDialog = nullptr;
+    QTimer *mDialogTimer = nullptr;
+    QTimer *mShutdownTimer = nullptr;
+    QPointer<ComDeviceSelect> mDeviceSelect;
+    QTimer *mDeviceSelectTimer = nullptr;
+    FirstFrameMonitor *mFirstFrameMonitor = nullptr;
+    QTimer *mTemperatureTimer = nullptr;
+    QTimer *mTemperatureTestTimer = nullptr;
+    int mCoreTemperature = -1;
+    int mOver110Count = 0;
+    int mOver115Count = 0;
+    QTimer *mSwitchSrcTimer = nullptr;
+    QTimer *mClockTimer = nullptr;
+    QTimer *mTopTipTimer = nullptr;
+    int mDispKeyStep = 0;
+    int mLastTAAudioSrc = 0;
+    int mTAFrontSource = 0;                 // traffic announcements: the source in front when one began
+    int mTARetryTimerId = 0;
+    int mFactoryDefaultTimerId = 0;
+    int mTAResumeTimerId = 0;
+    bool mCameraRaised = false;             // the camera was raised by reverse gear or a turn light
+    QSharedPointer<InfoModule> mInfoModule;
+
+private:
+    explicit BaseControl(QObject *parent = nullptr);
+    Q_DISABLE_COPY(BaseControl)
+
+    // The third and seventh ticks of the boot timer run the boot steps.
+    void bootTick();
+};
+
+#endif

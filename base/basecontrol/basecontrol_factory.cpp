@@ -1,0 +1,18 @@
+// Factory reset and settings push.
+
+#include "base/basecontrol/basecontrol.h"
+
+void BaseControl::showResetfactoryDialog(QString, int)
+{
+    // Filled in with factory reset.
+}
+
+void BaseControl::setFactoryDefault()
+{
+    // Filled in with factory reset.
+}
+
+void BaseControl::resetFactoryDefault()
+{
+    // Filled in with factory reset.
+}

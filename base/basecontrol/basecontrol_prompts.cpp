@@ -1,0 +1,393 @@
+// Prompts and dialog management.
+
+#include "base/basecontrol/basecontrol.h"
+
+#include "dialog/comconfirmdialog/comconfirmdialog.h"
+#include "dialog/comdialog/comdialog.h"
+#include "dialog/commessage/commessage.h"
+#include "dialog/topdialog/topdialog.h"
+
+#include "appdata/appdata.h"
+#include "appframework/eventtypes.h"
+#include "appframework/notifyeventinfo.h"
+#include "appframework/sysevent.h"
+#include "appframework/uimanager.h"
+#include "widgets/kxmaskbackground.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QTimer>
+
+#include <limits>
+
+namespace {
+
+using kxappframework::UIManager;
+
+constexpr int DefaultPromptMs = 3000;
+constexpr int SearchDevicePromptMs = 5000;
+constexpr int TopTipMs = 10000;
+constexpr int MsPerSecond = 1000;
+constexpr int NoticePosition = 2;
+constexpr int NoticeCharWidth = 22;
+constexpr int BothButtons = 7;
+constexpr int NewDeviceAccepted = 29;
+constexpr int NewDeviceRefused = 30;
+
+const char *const BluetoothModule = "bluetooth";
+const QRect TopTipRect(0, 0, 1024, 70);
+const QRect BlackPageRect(0, 0, 1366, 768);
+
+// Closing an object of the controller: every connection it makes cut, the
+// object deleted later (it may be emitting the signal that got us here), the
+// pointer cleared.
+template <class T>
+void closeObject(T *&object)
+{
+    if (!object)
+        return;
+    QObject::disconnect(object, nullptr, nullptr, nullptr);
+    object->deleteLater();
+    object = nullptr;
+}
+
+template <class T>
+void closeObject(QPointer<T> &pointer)
+{
+    T *object = pointer.data();
+    closeObject(object);
+    pointer.clear();
+}
+
+// The one dialog timer of the controller, made on first use; its end closes
+// every dialog.
+QTimer *dialogTimer(BaseControl &c)
+{
+    if (!c.mDialogTimer) {
+        c.mDialogTimer = new QTimer(&c);
+        QObject::connect(c.mDialogTimer, SIGNAL(timeout()), &c, SLOT(dialogTimeSlot()));
+    }
+    return c.mDialogTimer;
+}
+
+// Restarts a running timer with the new time.
+void startDialogTimer(BaseControl &c, int ms)
+{
+    dialogTimer(c)->start(ms);
+}
+
+ComDialog *newModuleDialog(const QString &text, int btnNum)
+{
+    return new ComDialog(UIManager::getMainAreaRect(), text, btnNum, UIManager::getUIHerarchy(0));
+}
+
+// The question builders' reuse: an existing module dialog takes the text and
+// buttons and loses its old answers, and keeps its visibility; a new one is
+// made with createBtnNum, given btnNum and shown. The caller connects the
+// new answers.
+ComDialog *reuseModuleDialog(BaseControl &c, const QString &text, int btnNum, int createBtnNum)
+{
+    if (ComDialog *dialog = c.mModuleDialog) {
+        dialog->setMessage(text);
+        dialog->setbtnNum(btnNum);
+        QObject::disconnect(dialog, nullptr, nullptr, nullptr);
+        return dialog;
+    }
+    c.mModuleDialog = newModuleDialog(text, createBtnNum);
+    if (btnNum != createBtnNum)
+        c.mModuleDialog->setbtnNum(btnNum);
+    c.mModuleDialog->show();
+    return c.mModuleDialog;
+}
+
+ComConfirmDialog *newConfirmDialog(BaseControl &c, const QString &msg, int btnNum)
+{
+    auto *dialog = new ComConfirmDialog(UIManager::getMainAreaRect(), msg, btnNum, UIManager::getUIHerarchy(0));
+    QObject::connect(dialog, SIGNAL(dialogClicked(bool)), &c, SLOT(dialogClicked(bool)));
+    dialog->show();
+    return dialog;
+}
+
+// The CAN prompt's picture names, kept by the host outside the library.
+QString canPicture(const QString &msg)
+{
+    if (msg == QLatin1String("POP_1"))
+        return QStringLiteral(":/image/pop1.png");
+    if (msg == QLatin1String("POP_2"))
+        return QStringLiteral(":/image/pop2.png");
+    if (msg == QLatin1String("POP_3"))
+        return QStringLiteral(":/image/pop3.png");
+    return QString();
+}
+
+int secondsToMs(int seconds)
+{
+    const qint64 ms = qint64(seconds) * MsPerSecond;
+    return int(qBound(qint64(std::numeric_limits<int>::min()), ms, qint64(std::numeric_limits<int>::max())));
+}
+
+// A notice for the framework's notification manager, which shows the strip
+// and removes it; the controller keeps nothing of it.
+void postNotice(const QString &text, const QRect &rect, int type, int timeOut, int last)
+{
+    QObject *manager = UIManager::getNotifyManagerObj();
+    if (!manager) {
+        qDebug() << "no notification manager, notice dropped:" << text;
+        return;
+    }
+    auto *message = new ComMessage(rect, text, UIManager::getUIHerarchy(0));
+    const QSharedPointer<kxappframework::EventPrivateData> info(
+        new kxappframework::NotifyEventInfo(type, timeOut, QPointer<QWidget>(message), NoticePosition, last));
+    QCoreApplication::postEvent(manager, new kxappframework::SysEvent(kxappframework::NotifyType, 0, QVariant(0), -1, info),
+                                Qt::NormalEventPriority);
+}
+
+QRect testNoticeRect(int y, const QString &text)
+{
+    return QRect(144, y, NoticeCharWidth * text.length(), 55);
+}
+
+} // namespace
+
+void BaseControl::showModuleDialog(QString str, int timeOutMS)
+{
+    const int ms = timeOutMS == 0 ? DefaultPromptMs : timeOutMS;
+    if (mModuleDialog) {
+        // A plain prompt on the reused dialog: no buttons, no earlier
+        // question's answers or name, a tap closes it as on a new one.
+        mModuleDialog->setMessage(str);
+        mModuleDialog->setbtnNum(0);
+        mModuleDialog->setObjectName(QString());
+        QObject::disconnect(mModuleDialog, nullptr, nullptr, nullptr);
+        connect(mModuleDialog, SIGNAL(dialogClicked(bool)), this, SLOT(dialogClicked(bool)));
+        mModuleDialog->show();
+    } else {
+        mModuleDialog = newModuleDialog(str, 0);
+        connect(mModuleDialog, SIGNAL(dialogClicked(bool)), this, SLOT(dialogClicked(bool)));
+        mModuleDialog->setMessage(str);
+        mModuleDialog->show();
+    }
+    startDialogTimer(*this, ms);
+}
+
+void BaseControl::hideModuleDialog()
+{
+    if (mModuleDialog)
+        mModuleDialog->hide();
+}
+
+void BaseControl::dialogTimeSlot()
+{
+    closeObject(mDialogTimer);
+    closeObject(mModuleDialog);
+    closeObject(mTopTipTimer);
+    closeObject(mTopTip);
+    closeObject(mTopDialog);
+    closeObject(mCanDialog);
+    closeObject(mAcceptDialog);
+    closeObject(mResetFactoryDialog);
+}
+
+void BaseControl::dialogClicked(bool)
+{
+    dialogTimeSlot();
+}
+
+void BaseControl::dialogClick()
+{
+    dialogTimeSlot();
+}
+
+void BaseControl::dialogTimeSlotMine()
+{
+    if (mSecondDialogTimer) {
+        mSecondDialogTimer->stop();
+        closeObject(mSecondDialogTimer);
+    }
+    if (const QSharedPointer<QWidget> dialog = mSecondDialog.toStrongRef()) {
+        dialog->hide();
+        QObject::disconnect(dialog.data(), nullptr, nullptr, nullptr);
+        dialog->deleteLater();
+    }
+    mSecondDialog.clear();
+}
+
+void BaseControl::reinitializesModuledialog(QString text, int btnNum, int ms)
+{
+    reuseModuleDialog(*this, text, btnNum, btnNum);
+    startDialogTimer(*this, ms);
+}
+
+void BaseControl::reinitializesNonInvasivedialog(QString text, TopDialog::BtnFlag flags, int ms)
+{
+    if (mTopDialog) {
+        mTopDialog->setMessage(text);
+        mTopDialog->setBtnShow(flags);
+        QObject::disconnect(mTopDialog, nullptr, nullptr, nullptr);
+    } else {
+        mTopDialog = new TopDialog(UIManager::getSystemViewRect(), text, flags, UIManager::getUIHerarchy(0));
+        mTopDialog->show();
+    }
+    startDialogTimer(*this, ms);
+}
+
+void BaseControl::showDeviceModuleDialog(QString name)
+{
+    const QString text = tr("New device ") + tr(name.toUtf8().constData())
+                         + tr(" detected, do you want to switch to the new device?");
+    ComDialog *dialog = reuseModuleDialog(*this, text, 2, 2);
+    connect(dialog, SIGNAL(btnClicked(ComDialog::BtnId)), this,
+            SLOT(ShowDeviceModuleDialog_btnClickedSlot(ComDialog::BtnId)));
+}
+
+void BaseControl::ShowDeviceModuleDialog_btnClickedSlot(ComDialog::BtnId id)
+{
+    dialogTimeSlot();
+    if (id == ComDialog::BtnOk)
+        sendUserEvent(QLatin1String(BluetoothModule), NewDeviceAccepted, QVariant(), true);
+    else if (id == ComDialog::BtnCancel)
+        sendUserEvent(QLatin1String(BluetoothModule), NewDeviceRefused, QVariant(), true);
+}
+
+void BaseControl::showDvrStopdialogSlot(QString content)
+{
+    ComDialog *dialog = reuseModuleDialog(*this, content, 0, 2);
+    connect(dialog, SIGNAL(dialogClicked(bool)), this, SLOT(dialogTimeSlot()));
+}
+
+void BaseControl::showSearchDeviceDialog(QString text, int timeOutMS)
+{
+    if (!mModuleDialog) {
+        mModuleDialog = newModuleDialog(text, 2);
+        connect(mModuleDialog, SIGNAL(btnClicked(ComDialog::BtnId)), this,
+                SLOT(confirmDialogClickSLOT(ComDialog::BtnId)));
+    }
+    mModuleDialog->show();
+    startDialogTimer(*this, timeOutMS);
+}
+
+void BaseControl::showSearchDeviceDialog(int)
+{
+    if (AppData::GetInstance()->getIsReversing())
+        return;
+    showSearchDeviceDialog(tr("A USB or Bluetooth connection is required.\nSwitch to Connected Device view?"),
+                           SearchDevicePromptMs);
+}
+
+void BaseControl::confirmDialogClickSLOT(ComDialog::BtnId id)
+{
+    if (id == ComDialog::BtnOk)
+        goToBluetoothView();
+    else if (id == ComDialog::BtnCancel)
+        closeObject(mModuleDialog);
+}
+
+void BaseControl::showCanDialog(QString msg, int time)
+{
+    closeObject(mCanDialog);
+    mCanDialog = newConfirmDialog(*this, msg, 0);
+    const QString picture = canPicture(msg);
+    if (!picture.isEmpty()) {
+        mCanDialog->setDialogBkg(picture);
+        mCanDialog->setMessage(QString());
+    }
+    startDialogTimer(*this, secondsToMs(time));
+}
+
+void BaseControl::showAcceptDialog(QString msg, int time)
+{
+    closeObject(mAcceptDialog);
+    mAcceptDialog = newConfirmDialog(*this, msg, BothButtons);
+    startDialogTimer(*this, time == 0 ? DefaultPromptMs : time);
+}
+
+void BaseControl::closeCanDialog()
+{
+    if (mCanDialog)
+        mCanDialog->hide();
+}
+
+void BaseControl::closeAcceptDialog()
+{
+    if (mAcceptDialog)
+        mAcceptDialog->hide();
+}
+
+void BaseControl::showTpmsDialog(QString str, int timeOutMS)
+{
+    closeObject(mModuleDialog);
+    mModuleDialog = newModuleDialog(str, BothButtons);
+    connect(mModuleDialog, SIGNAL(dialogClicked(bool)), this, SLOT(dialogClicked(bool)));
+    mModuleDialog->show();
+    connect(mModuleDialog, SIGNAL(btnClicked(ComDialog::BtnId)), this, SLOT(TpmsConfirmClicked(ComDialog::BtnId)));
+    QTimer *timer = dialogTimer(*this);
+    qDebug() << "zzzzzzzzzzzzzztimeOutMS" << timeOutMS << "showTpmsDialog" << __LINE__;
+    // 0 leaves a running timer of an earlier prompt in charge.
+    if (timeOutMS > 0)
+        timer->start(timeOutMS);
+    else if (timeOutMS < 0)
+        timer->start(DefaultPromptMs);
+}
+
+void BaseControl::TpmsConfirmClicked(ComDialog::BtnId id)
+{
+    if (id != ComDialog::BtnOk && id != ComDialog::BtnCancel)
+        return;
+    AppData *data = AppData::GetInstance();
+    data->setTpmsDontWarn(id == ComDialog::BtnOk);
+    qDebug() << "zzzzzzzzzzzzzzgetTpmsDontWarn" << (data->getTpmsDontWarn() ? "true" : "false")
+             << "TpmsConfirmClicked" << __LINE__;
+    closeObject(mModuleDialog);
+}
+
+void BaseControl::showTopTip(const QString &text)
+{
+    if (mTopTip)
+        mTopTip->setTip(text);
+    else
+        mTopTip = new ComMessage(TopTipRect, text, UIManager::getUIHerarchy(0));
+    mTopTip->show();
+    if (!mTopTipTimer) {
+        mTopTipTimer = new QTimer(this);
+        connect(mTopTipTimer, SIGNAL(timeout()), this, SLOT(dialogTimeSlot()));
+    }
+    mTopTipTimer->stop();
+    mTopTipTimer->start(TopTipMs);
+}
+
+void BaseControl::showBlackPage()
+{
+    // Covers the screen while the application image is written; the unit
+    // restarts afterwards, so the page is never taken down.
+    auto *page = new KxMaskBackground(UIManager::getUIHerarchy(0));
+    page->setObjectName(QStringLiteral("kxMaskBackground"));
+    page->setGeometry(BlackPageRect);
+    page->show();
+}
+
+void BaseControl::unsupportedDevicePlugin()
+{
+    postNotice(tr("Device Not Supported!"), QRect(144, 50, 450, 55), 4, 2, 0);
+}
+
+void BaseControl::notifyMFiTest(const QString &str, int time)
+{
+    postNotice(str, testNoticeRect(50, str), 3, 4, time);
+}
+
+void BaseControl::notifyUSBIFTest(const QString &str, int time)
+{
+    postNotice(str, testNoticeRect(100, str), 2, 4, time);
+}
+
+void BaseControl::showPairDialog(QString, bool, int)
+{
+}
+
+void BaseControl::hideWarningPage()
+{
+}
+
+void BaseControl::setPasswordLockTime(int, QString)
+{
+}

@@ -1,0 +1,8 @@
+// Split screen.
+
+#include "base/basecontrol/basecontrol.h"
+
+void BaseControl::resetAASplitScreen()
+{
+    // Filled in with split screen.
+}

@@ -1,0 +1,47 @@
+// Vehicle-module relays of the reverse and camera logic.
+
+#include "base/basecontrol/basecontrol.h"
+
+#include "base/vexfunviewV2/vexmaincontrol.h"
+
+#include "appdata/appdata.h"
+
+#include <QDebug>
+
+void BaseControl::RecevieVEXMsgFromMcuSlot(MCUSRV_TO_MAIN_APP_T data)
+{
+    // Module frames mean nothing before audio is up.
+    if (!AppData::GetInstance()->AudioInitOK())
+        return;
+    // Made on the first frame, connected to sigReceiveMcuVEXMsg as it is made.
+    VEXMainControl::getInstance();
+    emit sigReceiveMcuVEXMsg(data);
+}
+
+void BaseControl::showHideVEXInfo(bool show)
+{
+    if (!AppData::GetInstance()->AudioInitOK())
+        return;
+    VEXMainControl::getInstance()->showHideView(0, show);
+}
+
+void BaseControl::showHideVEXrv(bool show)
+{
+    if (!show) {
+        qDebug() << "showHideVEXrv" << show;
+        return;
+    }
+    // At most one of the generator and RV views is open.
+    VEXMainControl::getInstance()->showHideRV(true);
+    VEXMainControl::getInstance()->showHideAGS(false);
+}
+
+void BaseControl::showHideVEXags(bool show)
+{
+    if (!show) {
+        qDebug() << "showHideVEXags" << show;
+        return;
+    }
+    VEXMainControl::getInstance()->showHideAGS(true);
+    VEXMainControl::getInstance()->showHideRV(false);
+}

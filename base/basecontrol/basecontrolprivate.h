@@ -1,0 +1,50 @@
+#ifndef BASECONTROLPRIVATE_H
+#define BASECONTROLPRIVATE_H
+
+#include "panekit_export.h"
+
+#include <QHash>
+#include <QPixmap>
+#include <QSharedPointer>
+#include <QString>
+#include <QWeakPointer>
+
+class BaseControl;
+class ComListView;
+class ComVolumeWidget;
+class ReverseView;
+
+// The controller's private part: the views it keeps alive and the backup
+// pixmap cache. Made and deleted by BaseControl.
+class PANEKIT_EXPORT BaseControlPrivate
+{
+public:
+    explicit BaseControlPrivate(BaseControl *q);
+    ~BaseControlPrivate();
+
+    // --- Reverse gear (basecontrolprivate.cpp)
+    // True while the reverse view is alive.
+    bool checkUIShow() const;
+
+    // --- Reverse gear and cameras (basecontrol_reverse.cpp)
+    // Raises (true) or leaves (false) the camera activity.
+    void showReverseView(bool show);
+
+    // --- Volume handling (basecontrol_volume.cpp)
+    // Hands a live volume overlay to deleteLater.
+    void releaseVolumeOverlay();
+
+    // --- Members, in order
+    BaseControl *q;
+    QString camLastSource;
+    int mVexCameraState = 0;                 // vehicle-module camera state saved at reverse start
+    QWeakPointer<ComVolumeWidget> mVolumeWidget;
+    QWeakPointer<ComListView> mStreamList;
+    QWeakPointer<ReverseView> mReverseView;
+    QHash<QString, QSharedPointer<QPixmap>> mBackupPixmaps;
+
+private:
+    Q_DISABLE_COPY(BaseControlPrivate)
+};
+
+#endif

@@ -1,0 +1,187 @@
+// The link side of the controller: the outgoing queue, the 200 ms tick, the
+// heartbeat and its watchdog, and the module buttons of the status bars.
+
+#include "base/vexfunviewV2/vexmaincontrol.h"
+
+#include "base/basecontrol/basecontrol.h"
+
+#include <QDebug>
+#include <QTimer>
+
+#include <cstring>
+
+namespace {
+// Long command of the MCU link that carries module frames.
+const unsigned int kModuleFrameCommand = 0xEB;
+} // namespace
+
+void VEXMainControl::sendNow(const unsigned char *data, int length)
+{
+    BaseControl::getInstance()->SendLongDataToMcu(kModuleFrameCommand, const_cast<unsigned char *>(data), length);
+}
+
+void VEXMainControl::sendDataRequest(unsigned char id)
+{
+    const unsigned char start = 1;
+    unsigned char frame[VEXFrame::MaxLength];
+    const int length = VEXFrame::build(id, &start, 1, frame, sizeof frame);
+    sendNow(frame, length);
+}
+
+void VEXMainControl::saveheadsenddata(unsigned char *data, long len)
+{
+    qDebug() << "VEXMainControl::saveheadsenddata";
+    // A slot holds one frame of at most its size; anything else would be
+    // cut or read past the caller's buffer.
+    if (!data || len < 1 || len > VEXFrame::MaxLength) {
+        qWarning() << "VEXMainControl::saveheadsenddata: frame of" << len << "bytes refused, a slot holds"
+                   << VEXFrame::MaxLength;
+        return;
+    }
+    if (m_slotsInUse == QueueSize) {
+        // Keep the frames not yet sent, in their order, at the front. The
+        // queued and sent counts keep their difference, the frames kept.
+        int kept = 0;
+        std::memset(m_compaction, 0, sizeof m_compaction);
+        for (const QueueSlot &slot : m_queue) {
+            if (slot.length != 0 && !slot.sent)
+                m_compaction[kept++] = slot;
+        }
+        std::memcpy(m_queue, m_compaction, sizeof m_queue);
+        m_slotsInUse = kept;
+        m_nextSlot = 0;
+    }
+    if (m_slotsInUse == QueueSize) {
+        qWarning() << "VEXMainControl::saveheadsenddata: queue full with" << QueueSize
+                   << "unsent frames, frame refused";
+        return;
+    }
+    QueueSlot &slot = m_queue[m_slotsInUse];
+    std::memcpy(slot.data, data, size_t(len));
+    slot.length = static_cast<unsigned char>(len);
+    slot.sent = false;
+    for (long i = 0; i < len; ++i)
+        qDebug() << "slot" << m_slotsInUse << "len" << len << "data" << i << Qt::hex << uint(data[i]);
+    ++m_slotsInUse;
+    ++m_queuedSinceEmpty;
+}
+
+void VEXMainControl::vextimeoutstart()
+{
+    watchLink();
+    sendQueued();
+    if (m_rvView) {
+        if (!m_rvRequestAnswered)
+            sendDataRequest(0x53);
+    } else if (m_agsView && !m_agsRequestAnswered) {
+        sendDataRequest(0x21);
+    }
+}
+
+void VEXMainControl::watchLink()
+{
+    // The count wraps from 99 to 0, and 0 is never taken as a new heartbeat:
+    // right after a wrap the tick must still count the silence, or a module
+    // falling silent then would never be noticed.
+    const bool newHeartbeat = m_heartbeatCount != m_lastSeenHeartbeat && m_heartbeatCount > 0;
+    if (newHeartbeat) {
+        qDebug() << "prevexsendcount != curvexsendcount";
+        m_lastSeenHeartbeat = m_heartbeatCount;
+        m_missedTicks = 0;
+        return;
+    }
+    if (m_heartbeatCount == m_lastSeenHeartbeat)
+        qDebug() << "prevexsendcount == curvexsendcount";
+    if (++m_missedTicks < MissedTicksLimit)
+        return;
+    m_missedTicks = 0;
+    m_heartbeatCount = 0;
+    m_lastSeenHeartbeat = 0;
+    m_tickTimer->stop();
+    setagsrvhomeiconable_slot(false);
+    exitVEXViewSlot(QString());
+}
+
+void VEXMainControl::sendQueued()
+{
+    if (m_queuedSinceEmpty <= 0)
+        return;
+    if (m_queuedSinceEmpty == m_sentSinceEmpty) {
+        m_sentSinceEmpty = 0;
+        m_slotsInUse = 0;
+        m_queuedSinceEmpty = 0;
+        m_nextSlot = 0;
+        return;
+    }
+    QueueSlot &slot = m_queue[m_nextSlot];
+    QDebug line = qDebug();
+    line << "VEXMainControl::vextimeoutstart send slot" << m_nextSlot << ":";
+    for (unsigned char byte : slot.data)
+        line << Qt::hex << uint(byte);
+    line << Qt::dec << slot.length << slot.sent;
+    sendNow(slot.data, slot.length);
+    slot.sent = true;
+    ++m_nextSlot;
+    ++m_sentSinceEmpty;
+}
+
+void VEXMainControl::vexconnectfollow(bool up)
+{
+    setagsrvhomeiconable_slot(up);
+    if (up) {
+        m_heartbeatCount = m_heartbeatCount == HeartbeatWrap ? 0 : m_heartbeatCount + 1;
+        if (!m_tickTimer->isActive()) {
+            qDebug() << "vexsendcounttimerisNoActive";
+            m_tickTimer->start(TickInterval);
+        }
+        return;
+    }
+    exitVEXViewSlot(QString());
+    if (m_tickTimer->isActive()) {
+        qDebug() << "vexsendcounttimerisActive";
+        m_tickTimer->stop();
+        m_heartbeatCount = 0;
+        m_lastSeenHeartbeat = 0;
+    }
+}
+
+void VEXMainControl::ags_rv_icon_show(QString id, bool show)
+{
+    qDebug() << "ags_rv_icon_show" << id << (show ? "true" : "false");
+    emit BaseControl::getInstance()->agsrvicon_able_sign(id, show);
+}
+
+void VEXMainControl::setModuleButtons(bool on)
+{
+    m_agsFitted = on;
+    m_rvButtonShown = on;
+    // Each open view's bar offers the button of the other view.
+    if (m_agsView)
+        ags_rv_icon_show(QStringLiteral("vexrv"), m_rvButtonShown);
+    if (m_rvView)
+        ags_rv_icon_show(QStringLiteral("vexags"), m_agsFitted);
+}
+
+void VEXMainControl::setagsrvhomeiconable_slot(bool able)
+{
+    setModuleButtons(able);
+    emit BaseControl::getInstance()->agsrvhomeiconenable_sign(able);
+}
+
+void VEXMainControl::setagshomeiconshow_slot(bool show)
+{
+    setModuleButtons(show);
+    emit BaseControl::getInstance()->agshomeiconshow_sign(show);
+}
+
+void VEXMainControl::rvags_baricon_hide()
+{
+    if (!m_rvView) {
+        m_rvRequestAnswered = false;
+        emit BaseControl::getInstance()->agsrvicon_able_sign(QStringLiteral("vexags"), false);
+    }
+    if (!m_agsView) {
+        m_agsRequestAnswered = false;
+        emit BaseControl::getInstance()->agsrvicon_able_sign(QStringLiteral("vexrv"), false);
+    }
+}

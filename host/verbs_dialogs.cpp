@@ -1,0 +1,111 @@
+// Script verb that shows the kit's dialogs on the unit's screen, as the
+// controller and the host raise them.
+
+#include "host.h"
+#include "scriptrunner.h"
+
+#include "dialog/comconfirmdialog/comconfirmdialog.h"
+#include "dialog/comdialog/comdialog.h"
+#include "dialog/commessage/commessage.h"
+#include "dialog/topdialog/topdialog.h"
+
+#include "appframework/uimanager.h"
+
+#include <QList>
+#include <QPainter>
+#include <QPixmap>
+#include <QPixmapCache>
+#include <QPointer>
+#include <QWidget>
+
+namespace {
+
+using kxappframework::UIManager;
+
+QList<QPointer<QWidget>> &openDialogs()
+{
+    static QList<QPointer<QWidget>> dialogs;
+    return dialogs;
+}
+
+QPixmap smallButton(const QColor &face, const QString &label)
+{
+    QPixmap pm(64, 48);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(face);
+    p.drawRoundedRect(QRectF(pm.rect()).adjusted(2, 2, -2, -2), 8, 8);
+    p.setPen(Qt::white);
+    QFont font = p.font();
+    font.setPixelSize(20);
+    font.setBold(true);
+    p.setFont(font);
+    p.drawText(pm.rect(), Qt::AlignCenter, label);
+    return pm;
+}
+
+// The strip dialog's small buttons are the host's images, not the library's.
+// The widget set looks image paths up in the pixmap cache first.
+void supplyStripButtons()
+{
+    const QColor yes(47, 125, 74);
+    const QColor no(154, 59, 59);
+    QPixmapCache::insert(QStringLiteral(":/image/07_yes_small_btn_n.png"), smallButton(yes, QStringLiteral("OK")));
+    QPixmapCache::insert(QStringLiteral(":/image/07_yes_small_btn_d.png"), smallButton(yes.darker(140), QStringLiteral("OK")));
+    QPixmapCache::insert(QStringLiteral(":/image/07_no_small_btn_n.png"), smallButton(no, QStringLiteral("X")));
+    QPixmapCache::insert(QStringLiteral(":/image/07_no_small_btn_d.png"), smallButton(no.darker(140), QStringLiteral("X")));
+}
+
+QWidget *makeDialog(const QString &kind, const QString &text, QWidget *layer)
+{
+    const QRect main = UIManager::getMainAreaRect();
+    if (kind == QLatin1String("message"))
+        return new ComDialog(main, text, 2, layer);
+    if (kind == QLatin1String("pair"))
+        return new ComDialog(main, text, layer);
+    if (kind == QLatin1String("message-strip")) {
+        const QRect strip(main.x() + (main.width() - 800) / 2, main.y() + 20, 800, 70);
+        auto *notice = new ComMessage(strip, text, layer);
+        notice->setBackgroundColor(QColor(10, 10, 10));
+        return notice;
+    }
+    if (kind == QLatin1String("confirm"))
+        return new ComConfirmDialog(main, text, 2, layer);
+    if (kind == QLatin1String("strip")) {
+        supplyStripButtons();
+        return new TopDialog(UIManager::getSystemViewRect(), text, TopDialog::BtnFlag(TopDialog::BtnOk | TopDialog::BtnCancel), layer);
+    }
+    return nullptr;
+}
+
+QString dialogVerb(const QStringList &args, host::Context &)
+{
+    const QString usage = QStringLiteral("needs a kind (message, pair, message-strip, confirm, strip) and a text, or close");
+    if (args.isEmpty())
+        return usage;
+    if (args.first() == QLatin1String("close")) {
+        for (const QPointer<QWidget> &dialog : qAsConst(openDialogs())) {
+            if (dialog) {
+                // Hidden now: deletion waits for the event loop, the next shot does not.
+                dialog->hide();
+                dialog->deleteLater();
+            }
+        }
+        openDialogs().clear();
+        return QString();
+    }
+    QWidget *layer = UIManager::getUIHerarchy(0);
+    QWidget *dialog = makeDialog(args.first(), args.mid(1).join(QLatin1Char(' ')), layer);
+    if (!dialog)
+        return usage;
+    openDialogs().append(dialog);
+    dialog->show();
+    dialog->raise();
+    return QString();
+}
+
+} // namespace
+
+PANEKIT_HOST_VERB("dialog", "KIND [TEXT...] | close", dialogVerb);

@@ -1,0 +1,255 @@
+#include "pktest.h"
+#include "vexfixture.h"
+
+#include "base/basecontrol/basecontrol.h"
+#include "base/vexfunviewV2/vexmaincontrol.h"
+
+#include "appframework/uimanager.h"
+
+#include <QPointer>
+#include <QRegularExpression>
+#include <QTimer>
+
+using vex::frame;
+
+// The controller's link: the outgoing queue, the 200 ms tick and the
+// heartbeat watchdog.
+class TestVexLink : public QObject
+{
+    Q_OBJECT
+
+signals:
+    // As the generator and RV views hand their frames over.
+    void saveheadsenddatasig(unsigned char *data, long len);
+
+private:
+    QPointer<VEXMainControl> ctl;
+
+    void feed(const QByteArray &f) { ctl->ReceiveMcuVEXMsgSlot(vex::record(f)); }
+    void heartbeat() { feed(frame(0x20, {1})); }
+    bool tick()
+    {
+        QTimer *timer = ctl->tickTimer();
+        if (!timer->isActive())
+            return false;
+        QTimerEvent ev(timer->timerId());
+        QCoreApplication::sendEvent(timer, &ev);
+        return true;
+    }
+    void queue(QByteArray f) { emit saveheadsenddatasig(reinterpret_cast<unsigned char *>(f.data()), f.size()); }
+    static QByteArray rvControl(int k) { return frame(0x51, {k, 0}); }
+    static QVector<QByteArray> rvControls(int from, int to)
+    {
+        QVector<QByteArray> frames;
+        for (int k = from; k < to; ++k)
+            frames << rvControl(k);
+        return frames;
+    }
+
+private slots:
+    void init()
+    {
+        pk::resetWorld();
+        kxappframework::UIManager::screenWindow()->show();
+        ctl = new VEXMainControl;
+        QVERIFY(connect(this, SIGNAL(saveheadsenddatasig(unsigned char*,long)), ctl, SLOT(saveheadsenddata(unsigned char*,long))));
+    }
+
+    void cleanup()
+    {
+        if (ctl) {
+            ctl->showHideView(0, false);
+            ctl->deleteLater();
+        }
+        PK_VERIFY_NO_LEAKS();
+    }
+
+    void queuedFramesLeaveOnePerTickInOrder()
+    {
+        for (int k = 0; k < 3; ++k)
+            queue(rvControl(k));
+        QVERIFY(!ctl->tickTimer()->isActive());
+        QVERIFY(vex::sentFrames().isEmpty());
+
+        heartbeat();
+        QVERIFY(ctl->tickTimer()->isActive());
+        QCOMPARE(ctl->tickTimer()->interval(), 200);
+        for (int n = 1; n <= 3; ++n) {
+            QVERIFY(tick());
+            QCOMPARE(vex::sentFrames(), rvControls(0, n));
+        }
+        QVERIFY(tick());
+        QCOMPARE(vex::sentFrames().size(), 3);
+
+        // The emptied queue starts again from its first slot.
+        queue(rvControl(7));
+        QVERIFY(tick());
+        QCOMPARE(vex::sentFrames().last(), rvControl(7));
+    }
+
+    void fullQueueRefusesFramesAndKeepsItsCount()
+    {
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("queue full .* frame refused"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("queue full .* frame refused"));
+        for (int k = 0; k < 12; ++k)
+            queue(rvControl(k));
+        heartbeat();
+        for (int n = 0; n < 14; ++n)
+            QVERIFY(tick());
+        QCOMPARE(vex::sentFrames(), rvControls(0, 10));
+    }
+
+    void fullQueueMakesRoomFromSentFrames()
+    {
+        for (int k = 0; k < 10; ++k)
+            queue(rvControl(k));
+        heartbeat();
+        for (int n = 0; n < 3; ++n)
+            QVERIFY(tick());
+        // Three slots hold sent frames: three more fit, behind the unsent.
+        for (int k = 10; k < 13; ++k)
+            queue(rvControl(k));
+        for (int n = 0; n < 12; ++n)
+            QVERIFY(tick());
+        QCOMPARE(vex::sentFrames(), rvControls(0, 13));
+    }
+
+    void frameLengths_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("empty") << 0 << false;
+        QTest::newRow("a request, 6 bytes") << 6 << true;
+        QTest::newRow("a full slot, 16 bytes") << 16 << true;
+        QTest::newRow("longer than a slot, 17 bytes") << 17 << false;
+    }
+
+    void frameLengths()
+    {
+        QFETCH(int, length);
+        QFETCH(bool, taken);
+        QByteArray bytes(length, char(0x42));
+        if (!taken)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("frame of .* refused"));
+        queue(bytes);
+        heartbeat();
+        QVERIFY(tick());
+        QCOMPARE(vex::sentFrames(), taken ? QVector<QByteArray>{bytes} : QVector<QByteArray>());
+    }
+
+    void nullFrameRefused()
+    {
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("frame of 6 bytes refused"));
+        emit saveheadsenddatasig(nullptr, 6);
+        heartbeat();
+        QVERIFY(tick());
+        QVERIFY(vex::sentFrames().isEmpty());
+    }
+
+    void watchdogClosesEverythingAfterTwentySilentTicks()
+    {
+        QSignalSpy link(BaseControl::getInstance(), SIGNAL(agsrvhomeiconenable_sign(bool)));
+        QVERIFY(link.isValid());
+        ctl->showHideView(1, true);
+        heartbeat();
+        QCOMPARE(link.last().first().toBool(), true);
+        QVERIFY(tick()); // sees the heartbeat
+        for (int n = 0; n < 19; ++n)
+            QVERIFY(tick());
+        QVERIFY(ctl->tickTimer()->isActive());
+        QVERIFY(ctl->bsdView());
+
+        QVERIFY(tick());
+        QVERIFY(!ctl->tickTimer()->isActive());
+        QVERIFY(!ctl->bsdView());
+        QVERIFY(!ctl->openedByUser());
+        QCOMPARE(link.last().first().toBool(), false);
+        QCOMPARE(ctl->heartbeatCount(), 0);
+
+        // Frames queued meanwhile wait for the next heartbeat.
+        queue(rvControl(1));
+        heartbeat();
+        QVERIFY(tick());
+        QCOMPARE(vex::sentFrames(), QVector<QByteArray>{rvControl(1)});
+    }
+
+    void heartbeatsKeepTheLinkUp()
+    {
+        heartbeat();
+        for (int n = 0; n < 100; ++n) {
+            QVERIFY(tick());
+            if (n % 10 == 9)
+                heartbeat();
+        }
+        QVERIFY(ctl->tickTimer()->isActive());
+    }
+
+    void watchdogAfterTheCountWraps()
+    {
+        for (int n = 0; n < 99; ++n) {
+            heartbeat();
+            QVERIFY(tick());
+        }
+        QCOMPARE(ctl->heartbeatCount(), 99);
+        heartbeat();
+        QCOMPARE(ctl->heartbeatCount(), 0);
+        // The wrapped count is no new heartbeat, but the silence after it
+        // still counts.
+        for (int n = 0; n < 19; ++n)
+            QVERIFY(tick());
+        QVERIFY(ctl->tickTimer()->isActive());
+        QVERIFY(tick());
+        QVERIFY(!ctl->tickTimer()->isActive());
+    }
+
+    void heartbeatsGoOnOverTheWrap()
+    {
+        for (int n = 0; n < 100; ++n) {
+            heartbeat();
+            QVERIFY(tick());
+        }
+        QCOMPARE(ctl->heartbeatCount(), 0);
+        for (int n = 0; n < 10; ++n)
+            QVERIFY(tick());
+        heartbeat();
+        QCOMPARE(ctl->heartbeatCount(), 1);
+        QVERIFY(tick());
+        for (int n = 0; n < 19; ++n)
+            QVERIFY(tick());
+        QVERIFY(ctl->tickTimer()->isActive());
+    }
+
+    void linkDownClosesEverything_data()
+    {
+        QTest::addColumn<bool>("linkWasUp");
+        QTest::newRow("tick running") << true;
+        QTest::newRow("tick stopped") << false;
+    }
+
+    void linkDownClosesEverything()
+    {
+        QFETCH(bool, linkWasUp);
+        QSignalSpy link(BaseControl::getInstance(), SIGNAL(agsrvhomeiconenable_sign(bool)));
+        QVERIFY(link.isValid());
+        if (linkWasUp) {
+            heartbeat();
+            QVERIFY(tick());
+        }
+        ctl->showHideView(1, true);
+        feed(frame(0x20, {0}));
+        QVERIFY(!ctl->tickTimer()->isActive());
+        QVERIFY(!ctl->bsdView());
+        QCOMPARE(link.last().first().toBool(), false);
+        QCOMPARE(ctl->heartbeatCount(), 0);
+    }
+
+    void heartbeatValueAboveOneIsDropped()
+    {
+        feed(frame(0x20, {2}));
+        QVERIFY(!ctl->tickTimer()->isActive());
+        QCOMPARE(ctl->heartbeatCount(), 0);
+    }
+};
+
+PK_TEST_MAIN(TestVexLink)
+#include "tst_vexlink.moc"
