@@ -71,21 +71,21 @@ const ReceivedId *receivedId(unsigned char id)
     return nullptr;
 }
 
-void print(const ReceivedId &spec, const unsigned char *frame)
+void print(const ReceivedId &entry, const unsigned char *frame)
 {
     unsigned int v[14] = {};
-    for (int i = 0; i < spec.printed; ++i)
+    for (int i = 0; i < entry.printed; ++i)
         v[i] = frame[1 + i];
     // printf ignores the values its format does not take.
-    printf(spec.format, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10], v[11], v[12], v[13]);
+    printf(entry.format, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10], v[11], v[12], v[13]);
 }
 
 } // namespace
 
 int VEXFrame::receivedPayloadLength(unsigned char id)
 {
-    const ReceivedId *spec = receivedId(id);
-    return spec ? spec->payload : -1;
+    const ReceivedId *entry = receivedId(id);
+    return entry ? entry->payload : -1;
 }
 
 int VEXFrame::sentPayloadLength(unsigned char id)
@@ -117,37 +117,37 @@ VEXFrame VEXFrame::read(const unsigned char *data, int size)
         frame.m_verdict = BadStart;
         return frame;
     }
-    const ReceivedId *spec = receivedId(data[2]);
-    if (!spec) {
+    const ReceivedId *entry = receivedId(data[2]);
+    if (!entry) {
         frame.m_verdict = UnknownId;
         return frame;
     }
-    const int length = spec->payload + Overhead;
+    const int length = entry->payload + Overhead;
     if (size < length) {
         frame.m_verdict = TooShort;
         return frame;
     }
     std::memcpy(frame.m_bytes, data, length);
-    frame.m_payloadLength = spec->payload;
+    frame.m_payloadLength = entry->payload;
     if (data[length - 1] != Terminator) {
         frame.m_verdict = BadTerminator;
         return frame;
     }
-    if (spec->printed > 0)
-        print(*spec, data);
-    if (spec->id == 0x41)
+    if (entry->printed > 0)
+        print(*entry, data);
+    if (entry->id == 0x41)
         qDebug() << "0x41 mesg userful";
-    if (spec->id == 0x26 || spec->id == 0x27) {
+    if (entry->id == 0x26 || entry->id == 0x27) {
         frame.m_verdict = NotChecked;
         return frame;
     }
-    if (data[length - 2] != checksum(spec->id, data + 3, spec->payload)) {
-        if (spec->id == 0x07 || spec->id == 0x31)
+    if (data[length - 2] != checksum(entry->id, data + 3, entry->payload)) {
+        if (entry->id == 0x07 || entry->id == 0x31)
             qDebug() << "VEXMainControl check CS fail";
         frame.m_verdict = BadChecksum;
         return frame;
     }
-    if (spec->id == 0x20 && data[3] > 1) {
+    if (entry->id == 0x20 && data[3] > 1) {
         frame.m_verdict = BadValue;
         return frame;
     }
