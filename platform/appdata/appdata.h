@@ -38,177 +38,178 @@ public:
     QString updateDir;
 
     // Reverse gear and cameras.
-    bool getIsReversing() const;
-    void setIsReversing(bool reversing);
+    bool getIsReversing() const { return m.reversing; }
+    void setIsReversing(bool reversing) { m.reversing = reversing; }
     // Written by the video path, possibly from another thread.
-    bool getIsFastReversing() const;
-    void setIsFastReversing(bool reversing);
-    int getBootIsReversing() const;
-    void setBootIsReversing(int reversing);
-    bool getIsClockPageBeforeReverse() const;
-    void setIsClockPageBeforeReverse(bool shown);
-    unsigned char getVex2CameraState() const; // 0 rear, 1 left, 2 right, 3 hitch
-    void setVex2CameraState(unsigned char state);
-    short VEXCameraType() const;
-    void setVEXCameraType(short type);
-    unsigned char userCamera() const;
-    void setUserCamera(unsigned char camera);
-    int get_turnlightState() const;
-    void set_turnlightState(int state);
+    bool getIsFastReversing() const { return m_fastReversing; }
+    void setIsFastReversing(bool reversing) { m_fastReversing = reversing; }
+    int getBootIsReversing() const { return m.bootReversing; }
+    void setBootIsReversing(int reversing) { m.bootReversing = reversing; }
+    bool getIsClockPageBeforeReverse() const { return m.clockPageBeforeReverse; }
+    void setIsClockPageBeforeReverse(bool shown) { m.clockPageBeforeReverse = shown; }
+    unsigned char getVex2CameraState() const { return m.vex2CameraState; } // 0 rear, 1 left, 2 right, 3 hitch
+    void setVex2CameraState(unsigned char state) { m.vex2CameraState = state; }
+    short VEXCameraType() const { return m.vexCameraType; }
+    void setVEXCameraType(short type) { m.vexCameraType = type; }
+    unsigned char userCamera() const { return m.userCamera; }
+    void setUserCamera(unsigned char camera) { m.userCamera = camera; }
+    int get_turnlightState() const { return m.turnlightState; }
+    void set_turnlightState(int state) { m.turnlightState = state; }
 
     // Sources. Ids are the framework's source ids; 65535 is none.
-    int curSource() const;
+    int curSource() const { return m.curSource; }
     void setCurSource(int source); // also sets GetCurSourceName to its activity name
-    int curAudioSource() const;
-    void setCurAudioSource(int source);
-    int getLastSource() const;
-    void setLastSource(int source);
-    QString GetCurSourceName() const; // the activity in front
-    void setCurSourceName(const QString &name);
+    int curAudioSource() const { return m.curAudioSource; }
+    void setCurAudioSource(int source) { m.curAudioSource = source; }
+    int getLastSource() const { return m.lastSource; }
+    void setLastSource(int source) { m.lastSource = source; }
+    QString GetCurSourceName() const { return m.curSourceName; } // the activity in front
+    void setCurSourceName(const QString &name) { m.curSourceName = name; }
     QString GetCurAduioSrcName() const; // activity name of the current audio source
     QString GetSourceName(int source) const; // empty for an id without an activity
     bool isAudioSource(int source) const;
     bool isCP_AA_SOURCE(int source) const; // 52 Android Auto, 53 Apple CarPlay
-    bool getSrcCanbeStarted() const;
-    void setSrcCanbeStarted(bool canBeStarted);
-    bool isHomeActivity() const;
-    void setIsHomeActivity(bool home);
-    int getLastAudioSourceAfterFakepower() const;
-    void setLastAudioSourceAfterFakepower(int source);
-    int getStartActivityParam() const;
-    void setStartActivityParam(int param);
-    int getStartPasswordParam() const;
-    void setStartPasswordParam(int param);
-    int getWhichModeToEnter() const;
-    void setWhichModeToEnter(int mode);
-    int DabOrFmSrc() const;
-    void setDabOrFmSrc(int source);
-    bool RdsTaFlag() const;
-    void setRdsTaFlag(bool flag);
+    bool getSrcCanbeStarted() const { return m.srcCanbeStarted; }
+    void setSrcCanbeStarted(bool canBeStarted) { m.srcCanbeStarted = canBeStarted; }
+    bool isHomeActivity() const { return m.homeActivity; }
+    void setIsHomeActivity(bool home) { m.homeActivity = home; }
+    int getLastAudioSourceAfterFakepower() const { return m.lastAudioSourceAfterFakepower; }
+    void setLastAudioSourceAfterFakepower(int source) { m.lastAudioSourceAfterFakepower = source; }
+    int getStartActivityParam() const { return m.startActivityParam; }
+    void setStartActivityParam(int param) { m.startActivityParam = param; }
+    int getStartPasswordParam() const { return m.startPasswordParam; }
+    void setStartPasswordParam(int param) { m.startPasswordParam = param; }
+    int getWhichModeToEnter() const { return m.whichModeToEnter; }
+    void setWhichModeToEnter(int mode) { m.whichModeToEnter = mode; }
+    int DabOrFmSrc() const { return m.dabOrFmSrc; }
+    void setDabOrFmSrc(int source) { m.dabOrFmSrc = source; }
+    bool RdsTaFlag() const { return m.rdsTaFlag; }
+    void setRdsTaFlag(bool flag) { m.rdsTaFlag = flag; }
     // ID3 title of the current audio source; clearID3Info with the current
     // audio source or 65535 (all) empties it.
-    QString title() const;
-    void setTitle(const QString &title);
+    QString title() const { return m.title; }
+    void setTitle(const QString &title) { m.title = title; }
     void clearID3Info(int source);
-    int lastClearedID3Info() const; // the last source passed, -1 when none
-    QString getDefaultRadioText() const;
-    void setDefaultRadioText(const QString &text);
+    int lastClearedID3Info() const { return m.lastClearedID3Info; } // the last source passed, -1 when none
+    QString getDefaultRadioText() const { return m.defaultRadioText; }
+    void setDefaultRadioText(const QString &text) { m.defaultRadioText = text; }
 
     // Connected devices.
-    bool isHaveUSB() const;
-    void setIsHaveUSB(bool have);
-    bool isHaveSD() const;
-    void setIsHaveSD(bool have);
-    bool isHaveIpod() const;
-    void setIsHaveIpod(bool have);
-    int getDiscLoaderState() const; // 0: no disc
-    void setDiscLoaderState(int state);
-    bool getIsA2dpConnected() const;
-    void setIsA2dpConnected(bool connected);
-    bool isHaveCarplay() const;
-    void setIsHaveCarplay(bool have);
-    bool isHaveAndroidAuto() const;
-    void setIsHaveAndroidAuto(bool have);
-    bool isHaveAutoLink() const;
-    void setIsHaveAutoLink(bool have);
-    unsigned long long getAADeviceMac() const;
-    void setAADeviceMac(unsigned long long mac);
-    int getCanBeAutoConnect() const;
-    void setCanBeAutoConnect(int can);
-    int getCanBeAutoConnectAA() const;
-    void setCanBeAutoConnectAA(int can);
-    bool getFRXDialog() const;
-    void setFRXDialog(bool shown);
+    bool isHaveUSB() const { return m.haveUSB; }
+    void setIsHaveUSB(bool have) { m.haveUSB = have; }
+    bool isHaveSD() const { return m.haveSD; }
+    void setIsHaveSD(bool have) { m.haveSD = have; }
+    bool isHaveIpod() const { return m.haveIpod; }
+    void setIsHaveIpod(bool have) { m.haveIpod = have; }
+    int getDiscLoaderState() const { return m.discLoaderState; } // 0: no disc
+    void setDiscLoaderState(int state) { m.discLoaderState = state; }
+    bool getIsA2dpConnected() const { return m.a2dpConnected; }
+    void setIsA2dpConnected(bool connected) { m.a2dpConnected = connected; }
+    bool isHaveCarplay() const { return m.haveCarplay; }
+    void setIsHaveCarplay(bool have) { m.haveCarplay = have; }
+    bool isHaveAndroidAuto() const { return m.haveAndroidAuto; }
+    void setIsHaveAndroidAuto(bool have) { m.haveAndroidAuto = have; }
+    bool isHaveAutoLink() const { return m.haveAutoLink; }
+    void setIsHaveAutoLink(bool have) { m.haveAutoLink = have; }
+    unsigned long long getAADeviceMac() const { return m.aaDeviceMac; }
+    void setAADeviceMac(unsigned long long mac) { m.aaDeviceMac = mac; }
+    int getCanBeAutoConnect() const { return m.canBeAutoConnect; }
+    void setCanBeAutoConnect(int can) { m.canBeAutoConnect = can; }
+    int getCanBeAutoConnectAA() const { return m.canBeAutoConnectAA; }
+    void setCanBeAutoConnectAA(int can) { m.canBeAutoConnectAA = can; }
+    bool getFRXDialog() const { return m.frxDialog; }
+    void setFRXDialog(bool shown) { m.frxDialog = shown; }
 
     // Split screen.
-    bool splitScreenMode() const;
-    void setSplitScreenMode(bool on);
-    int splitScreenLeftSrcId() const;
-    void setSplitScreenLeftSrcId(int source);
-    int splitScreenRightSrcId() const;
-    void setSplitScreenRightSrcId(int source);
-    bool keepLeftSource() const;
-    void setKeepLeftSource(bool keep);
-    bool checkIsSupportSplitScreen(int source) const; // the answer a test set, for every source
-    void setSupportSplitScreen(bool supported);
+    bool splitScreenMode() const { return m.splitScreenMode; }
+    void setSplitScreenMode(bool on) { m.splitScreenMode = on; }
+    int splitScreenLeftSrcId() const { return m.splitScreenLeftSrcId; }
+    void setSplitScreenLeftSrcId(int source) { m.splitScreenLeftSrcId = source; }
+    int splitScreenRightSrcId() const { return m.splitScreenRightSrcId; }
+    void setSplitScreenRightSrcId(int source) { m.splitScreenRightSrcId = source; }
+    bool keepLeftSource() const { return m.keepLeftSource; }
+    void setKeepLeftSource(bool keep) { m.keepLeftSource = keep; }
+    // The answer a test set, for every source.
+    bool checkIsSupportSplitScreen(int) const { return m.supportSplitScreen; }
+    void setSupportSplitScreen(bool supported) { m.supportSplitScreen = supported; }
 
     // Phone state. Call status: 1 idle, 2 incoming, 3 outgoing, 4 active.
-    int phoneCallStatus() const;
-    void setPhoneCallStatus(int status);
-    int cpPhoneCallStatus() const;
-    void setCpPhoneCallStatus(int status);
-    int getSiriStatus() const;
-    void setSiriStatus(int status);
-    bool naviIsRunning() const;
-    void setNaviIsRunning(bool running);
-    bool isNaviAnnounce() const;
-    void setIsNaviAnnounce(bool announce);
+    int phoneCallStatus() const { return m.phoneCallStatus; }
+    void setPhoneCallStatus(int status) { m.phoneCallStatus = status; }
+    int cpPhoneCallStatus() const { return m.cpPhoneCallStatus; }
+    void setCpPhoneCallStatus(int status) { m.cpPhoneCallStatus = status; }
+    int getSiriStatus() const { return m.siriStatus; }
+    void setSiriStatus(int status) { m.siriStatus = status; }
+    bool naviIsRunning() const { return m.naviIsRunning; }
+    void setNaviIsRunning(bool running) { m.naviIsRunning = running; }
+    bool isNaviAnnounce() const { return m.naviAnnounce; }
+    void setIsNaviAnnounce(bool announce) { m.naviAnnounce = announce; }
 
     // Mute.
-    bool muteState() const;
-    void setMuteState(bool mute);
-    bool isMutebefore() const;
-    void setIsMutebefore(bool mute);
-    bool isMuteForLoudness() const;
-    void setIsMuteForLoudness(bool mute);
-    bool getIsMuteForFakePowerOff() const;
-    void setIsMuteForFakePowerOff(bool mute);
+    bool muteState() const { return m.muteState; }
+    void setMuteState(bool mute) { m.muteState = mute; }
+    bool isMutebefore() const { return m.muteBefore; }
+    void setIsMutebefore(bool mute) { m.muteBefore = mute; }
+    bool isMuteForLoudness() const { return m.muteForLoudness; }
+    void setIsMuteForLoudness(bool mute) { m.muteForLoudness = mute; }
+    bool getIsMuteForFakePowerOff() const { return m.muteForFakePowerOff; }
+    void setIsMuteForFakePowerOff(bool mute) { m.muteForFakePowerOff = mute; }
 
     // Power, illumination and machine state.
-    bool AudioInitOK() const;
-    void setAudioInitOK(bool ok);
-    bool isReadyReceiveMachineState() const;
-    void setIsReadyReceiveMachineState(bool ready);
-    bool getIsFakePowerOff() const;
-    void setIsFakePowerOff(bool off);
-    bool getAccState() const;
-    void setAccState(bool state);
-    bool getIsParking() const;
-    void setIsParking(bool parking);
-    bool getIlluminationStatus() const;
-    void setIlluminationStatus(bool on);
-    bool getIsIlluminationOn() const;
-    void setIsIlluminationOn(bool on);
-    unsigned char dimmerTimeState() const;
-    void setDimmerTimeState(unsigned char state);
-    int getBrightnessDafult() const;
-    void setBrightnessDafult(int level);
+    bool AudioInitOK() const { return m.audioInitOK; }
+    void setAudioInitOK(bool ok) { m.audioInitOK = ok; }
+    bool isReadyReceiveMachineState() const { return m.readyReceiveMachineState; }
+    void setIsReadyReceiveMachineState(bool ready) { m.readyReceiveMachineState = ready; }
+    bool getIsFakePowerOff() const { return m.fakePowerOff; }
+    void setIsFakePowerOff(bool off) { m.fakePowerOff = off; }
+    bool getAccState() const { return m.accState; }
+    void setAccState(bool state) { m.accState = state; }
+    bool getIsParking() const { return m.parking; }
+    void setIsParking(bool parking) { m.parking = parking; }
+    bool getIlluminationStatus() const { return m.illuminationStatus; }
+    void setIlluminationStatus(bool on) { m.illuminationStatus = on; }
+    bool getIsIlluminationOn() const { return m.illuminationOn; }
+    void setIsIlluminationOn(bool on) { m.illuminationOn = on; }
+    unsigned char dimmerTimeState() const { return m.dimmerTimeState; }
+    void setDimmerTimeState(unsigned char state) { m.dimmerTimeState = state; }
+    int getBrightnessDafult() const { return m.brightnessDefault; }
+    void setBrightnessDafult(int level) { m.brightnessDefault = level; }
 
     // Update, factory and test state.
-    bool getIsUpdating() const;
-    void setIsUpdating(bool updating);
-    int getUpdateType() const;
-    void setUpdateType(int mask);
-    int getMcuType() const;
-    void setMcuType(int type);
-    QString getMcuUpdateFileName() const;
-    void setMcuUpdateFileName(const QString &name);
-    int getFactoryMode() const;
-    void setFactoryMode(MM_FactoryMode mode);
-    bool isShowMicGainSettings() const;
-    void setIsShowMicGainSettings(bool show);
-    bool getIsAutoTestScreenOn() const;
-    void setIsAutoTestScreenOn(bool on);
-    bool getIsAutoTestColorOn() const;
-    void setIsAutoTestColorOn(bool on);
-    bool screenShotMode() const;
-    void setScreenShotMode(bool on);
+    bool getIsUpdating() const { return m.updating; }
+    void setIsUpdating(bool updating) { m.updating = updating; }
+    int getUpdateType() const { return m.updateType; }
+    void setUpdateType(int mask) { m.updateType = mask; }
+    int getMcuType() const { return m.mcuType; }
+    void setMcuType(int type) { m.mcuType = type; }
+    QString getMcuUpdateFileName() const { return m.mcuUpdateFileName; }
+    void setMcuUpdateFileName(const QString &name) { m.mcuUpdateFileName = name; }
+    int getFactoryMode() const { return m.factoryMode; }
+    void setFactoryMode(MM_FactoryMode mode) { m.factoryMode = mode; }
+    bool isShowMicGainSettings() const { return m.showMicGainSettings; }
+    void setIsShowMicGainSettings(bool show) { m.showMicGainSettings = show; }
+    bool getIsAutoTestScreenOn() const { return m.autoTestScreenOn; }
+    void setIsAutoTestScreenOn(bool on) { m.autoTestScreenOn = on; }
+    bool getIsAutoTestColorOn() const { return m.autoTestColorOn; }
+    void setIsAutoTestColorOn(bool on) { m.autoTestColorOn = on; }
+    bool screenShotMode() const { return m.screenShotMode; }
+    void setScreenShotMode(bool on) { m.screenShotMode = on; }
 
     // Clock and keyboard.
-    bool timeMode() const; // true: 24-hour clock
-    void setTimeMode(bool twentyFourHours);
-    bool CapsLockState() const;
-    void setCapsLockState(bool on);
+    bool timeMode() const { return m.timeMode; } // true: 24-hour clock
+    void setTimeMode(bool twentyFourHours) { m.timeMode = twentyFourHours; }
+    bool CapsLockState() const { return m.capsLock; }
+    void setCapsLockState(bool on) { m.capsLock = on; }
 
     // Vehicle-module flags.
-    unsigned char swcBatteryStatus() const;
-    void setSwcBatteryStatus(unsigned char status);
-    unsigned char getVEXTmpsShowHide() const;
-    void setVEXTmpsShowHide(unsigned char show);
-    int getcurVEXView() const; // 1 generator, 2 RV
-    void setcurVEXView(int view);
-    bool getTpmsDontWarn() const;
-    void setTpmsDontWarn(bool dontWarn);
+    unsigned char swcBatteryStatus() const { return m.swcBatteryStatus; }
+    void setSwcBatteryStatus(unsigned char status) { m.swcBatteryStatus = status; }
+    unsigned char getVEXTmpsShowHide() const { return m.vexTmpsShowHide; }
+    void setVEXTmpsShowHide(unsigned char show) { m.vexTmpsShowHide = show; }
+    int getcurVEXView() const { return m.curVEXView; } // 1 generator, 2 RV
+    void setcurVEXView(int view) { m.curVEXView = view; }
+    bool getTpmsDontWarn() const { return m.tpmsDontWarn; }
+    void setTpmsDontWarn(bool dontWarn) { m.tpmsDontWarn = dontWarn; }
 
     // Back to the first state (run by standin::resetAll).
     void reset();

@@ -14,10 +14,7 @@ struct Entrances
 
 Entrances &entrances()
 {
-    static Entrances state;
-    static const int hook = standin::addResetHook([] { state = Entrances(); });
-    Q_UNUSED(hook)
-    return state;
+    return standin::resettableState<Entrances>();
 }
 
 } // namespace
@@ -32,11 +29,6 @@ void EntranceInfo::setEntranceInfos(const QList<EntranceInfo> &infos)
 {
     entrances().set = true;
     entrances().list = infos;
-}
-
-void EntranceInfo::clearEntranceInfos()
-{
-    entrances() = Entrances();
 }
 
 } // namespace kxappframework

@@ -23,7 +23,6 @@ public:
 
     // Stand-in control (tests, host).
     static void setEntranceInfos(const QList<EntranceInfo> &infos);
-    static void clearEntranceInfos();
 };
 
 } // namespace kxappframework

@@ -17,10 +17,7 @@ struct LinkState
 
 LinkState &linkState()
 {
-    static LinkState state;
-    static const int hook = standin::addResetHook([] { state = LinkState(); });
-    Q_UNUSED(hook)
-    return state;
+    return standin::resettableState<LinkState>();
 }
 
 bool record(const char *name, const QVariantList &args)
@@ -137,11 +134,6 @@ void MainAppProtocolComm::setCurrentTime(unsigned int seconds)
 {
     linkState().timeSet = true;
     linkState().time = seconds;
-}
-
-void MainAppProtocolComm::clearCurrentTime()
-{
-    linkState().timeSet = false;
 }
 
 void MainAppProtocolComm::setPresent(bool present)

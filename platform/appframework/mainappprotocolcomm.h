@@ -3,8 +3,6 @@
 
 #include "appframework/steerkeystudycmdtype.h"
 
-#include <QtGlobal>
-
 namespace kxappframework {
 
 // The MCU link. Every call is recorded under source "mcu", name = the
@@ -40,7 +38,6 @@ public:
 
     // Stand-in control (tests, host).
     static void setCurrentTime(unsigned int seconds);
-    static void clearCurrentTime();
     static void setPresent(bool present);
 
 private:

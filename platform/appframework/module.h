@@ -16,8 +16,8 @@ class Module : public QObject
 public:
     // A module whose object is a recording ModuleObject of the same name.
     explicit Module(const QString &name);
-    // A module with the given object, taken over (deleted with the module);
-    // nullptr makes a module without an object.
+    // A module with the given object, taken over (deleted with the module)
+    // unless it has a parent already; nullptr makes a module without an object.
     Module(const QString &name, QObject *moduleObj);
     ~Module() override;
 

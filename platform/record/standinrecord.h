@@ -46,6 +46,17 @@ public:
 // to initialise a static.
 int addResetHook(std::function<void()> fn);
 
+// The one State of a stand-in, put back to State() by every resetAll().
+// The hook is registered on first use; before that the state is still first.
+template <typename State>
+State &resettableState()
+{
+    static State state;
+    static const int hook = addResetHook([] { state = State(); });
+    Q_UNUSED(hook)
+    return state;
+}
+
 // Every stand-in back to its first state, then the record cleared.
 void resetAll();
 

@@ -1,7 +1,6 @@
 #include "services/audiocontrol.h"
 
 #include "record/standinrecord.h"
-#include "services/resettablestate.h"
 #include "settings/comstridconst.h"
 #include "settings/datadefault.h"
 
@@ -27,7 +26,6 @@ struct State
     QHash<QString, int> volumes;
     QMap<int, QString> curStream;
     QMap<int, QVector<Track>> tracks;
-    QHash<QString, QString> streamText;
     QVector<AudioControl::AudioFilter> filters = QVector<AudioControl::AudioFilter>(kChannels);
 
     State()
@@ -35,13 +33,19 @@ struct State
         const QVariantHash defaults = DataDefault::getGroupDefaultData(ComStrIdConst::mainVolumeGroup);
         for (auto it = defaults.cbegin(); it != defaults.cend(); ++it)
             volumes.insert(it.key(), it.value().toInt());
-        streamText = {{QStringLiteral("phone"), QStringLiteral("Phone")},
-                      {QStringLiteral("voice"), QStringLiteral("Voice")},
-                      {QStringLiteral("other"), QStringLiteral("Navigation")},
-                      {QStringLiteral("media"), QStringLiteral("Media")},
-                      {QStringLiteral("ringtone"), QStringLiteral("Ringtone")}};
     }
 };
+
+// The user texts of the streams.
+const QHash<QString, QString> &streamTexts()
+{
+    static const QHash<QString, QString> texts{{QStringLiteral("phone"), QStringLiteral("Phone")},
+                                               {QStringLiteral("voice"), QStringLiteral("Voice")},
+                                               {QStringLiteral("other"), QStringLiteral("Navigation")},
+                                               {QStringLiteral("media"), QStringLiteral("Media")},
+                                               {QStringLiteral("ringtone"), QStringLiteral("Ringtone")}};
+    return texts;
+}
 
 State &state()
 {
@@ -118,7 +122,7 @@ QString AudioControl::getCurStreamType(AudioTag group)
 QString AudioControl::getStreamTypeStr(QString &stream)
 {
     record("getStreamTypeStr", {stream});
-    return state().streamText.value(stream.isEmpty() ? currentStream(AudioTagMain) : stream);
+    return streamTexts().value(stream.isEmpty() ? currentStream(AudioTagMain) : stream);
 }
 
 bool AudioControl::getActiveTracksName(AudioTag group, QStringList &tracks)
@@ -195,9 +199,3 @@ void AudioControl::testAddActiveTrack(AudioTag group, const QString &track, cons
 {
     state().tracks[group].append(Track{track, stream});
 }
-
-void AudioControl::testSetStreamTypeStr(const QString &stream, const QString &text)
-{
-    state().streamText.insert(stream, text);
-}
-

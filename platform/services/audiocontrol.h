@@ -59,7 +59,6 @@ public:
     static void testSetVolume(const QString &stream, int volume);
     static void testSetCurStreamType(AudioTag group, const QString &stream);
     static void testAddActiveTrack(AudioTag group, const QString &track, const QString &stream);
-    static void testSetStreamTypeStr(const QString &stream, const QString &text);
 
 private:
     AudioControl() = default;

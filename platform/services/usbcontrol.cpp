@@ -1,7 +1,6 @@
 #include "services/usbcontrol.h"
 
 #include "record/standinrecord.h"
-#include "services/resettablestate.h"
 
 #include <QHash>
 

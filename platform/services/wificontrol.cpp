@@ -1,7 +1,6 @@
 #include "services/wificontrol.h"
 
 #include "record/standinrecord.h"
-#include "services/resettablestate.h"
 
 namespace {
 
@@ -11,7 +10,6 @@ struct State
     int wifiState = WifiControl::WifiStateDisabled;
     bool hotspotConnected = false;
     QString name = QStringLiteral("HeadUnit");
-    QString password = QStringLiteral("88888888");
 };
 
 State &state()
@@ -72,7 +70,7 @@ QString WifiControl::getWifiname(const char *iface)
 
 QString WifiControl::getWifiPassword(const char *iface)
 {
-    return recordIface("getWifiPassword", iface) ? state().password : QString();
+    return recordIface("getWifiPassword", iface) ? QStringLiteral("88888888") : QString();
 }
 
 void WifiControl::testSetAvailable(bool available)
@@ -93,9 +91,4 @@ void WifiControl::testSetConnectedHotspot(bool connected)
 void WifiControl::testSetWifiName(const QString &name)
 {
     state().name = name;
-}
-
-void WifiControl::testSetWifiPassword(const QString &password)
-{
-    state().password = password;
 }

@@ -12,7 +12,7 @@
 class DataSaveControl
 {
 public:
-    // The stored value, or defaultValue when the key is not stored (or empty).
+    // The stored value, or defaultValue when the key is empty or not stored.
     // From a file, the value comes back in the type of a valid default.
     static QVariant readSettingData(const QString &key, const QVariant &defaultValue = QVariant(),
                                     const QString &group = QString());

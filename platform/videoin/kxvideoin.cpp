@@ -4,8 +4,8 @@
 
 #include "record/standinrecord.h"
 
-#include <QMutex>
 #include <QMutexLocker>
+#include <QRecursiveMutex>
 #include <QVector>
 
 namespace videoin {
@@ -15,11 +15,12 @@ KXReverseControlCallback::~KXReverseControlCallback() = default;
 
 namespace {
 
-// The service may be asked from the camera's thread; the callbacks are called
-// without the lock held, so that they can unregister.
+// The service may be asked from the camera's thread. A callback runs with
+// the lock held, so that unregisterCallback on another thread waits for it;
+// the lock is recursive, so that the callback itself may unregister.
 struct State
 {
-    QMutex mutex;
+    QRecursiveMutex mutex;
     bool available = true;
     bool signal = true;
     QVector<KXReverseControlCallback *> callbacks;
@@ -44,12 +45,9 @@ void notify(void (KXReverseControlCallback::*notification)())
         targets = state().callbacks;
     }
     for (KXReverseControlCallback *cb : qAsConst(targets)) {
-        {
-            QMutexLocker lock(&state().mutex);
-            if (!state().callbacks.contains(cb))
-                continue;
-        }
-        (cb->*notification)();
+        QMutexLocker lock(&state().mutex);
+        if (state().callbacks.contains(cb))
+            (cb->*notification)();
     }
 }
 

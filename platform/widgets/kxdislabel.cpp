@@ -18,7 +18,6 @@ void KxDisLabel::setDisplayMode(int mode) { m_displayMode = mode; update(); }
 void KxDisLabel::setIcon(const QString &path) { m_icon.set(path); update(); }
 void KxDisLabel::setIcon(const QPixmap &pixmap) { m_icon.set(pixmap); update(); }
 
-
 void KxDisLabel::touchReleased(const QPoint &, bool inside)
 {
     if (!inside)

@@ -36,7 +36,6 @@ void KxIconButton::setNormalTextColor(const QColor &color) { m_normalTextColor =
 void KxIconButton::setPressTextColor(const QColor &color) { m_pressTextColor = color; update(); }
 void KxIconButton::setDisableTextColor(const QColor &color) { m_disableTextColor = color; update(); }
 
-
 void KxIconButton::setButtonID(const QString &id) { m_id = id; }
 void KxIconButton::setShowMode(int mode) { m_showMode = mode; update(); }
 void KxIconButton::setDisableMode(int mode) { m_disableMode = mode; update(); }

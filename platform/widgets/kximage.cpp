@@ -1,8 +1,19 @@
 #include "widgets/kximage.h"
 
-#include <QFileInfo>
 #include <QPainter>
 #include <QPixmapCache>
+
+namespace {
+
+QPixmap load(const QString &path)
+{
+    QPixmap pm;
+    if (!QPixmapCache::find(path, &pm))
+        pm.load(path);
+    return pm;
+}
+
+} // namespace
 
 void KxImage::set(const QString &path)
 {
@@ -37,18 +48,4 @@ bool KxImage::draw(QPainter &painter, const QRect &rect, bool stretch, qreal opa
     }
     painter.restore();
     return true;
-}
-
-QPixmap KxImage::load(const QString &path)
-{
-    QPixmap pm;
-    if (path.trimmed().isEmpty())
-        return pm;
-    if (QPixmapCache::find(path, &pm))
-        return pm;
-    if (!pm.load(path) && QFileInfo(path).suffix().isEmpty())
-        pm.load(path + QLatin1String(".png"));
-    if (!pm.isNull())
-        QPixmapCache::insert(path, pm);
-    return pm;
 }

@@ -8,9 +8,11 @@ class QPainter;
 class QRect;
 
 // One picture of a widget, given either as a path or as a pixmap. A path is
-// loaded when it is drawn, so that resources registered later still show;
-// a path without a suffix also finds its ".png" file. A path that names no
-// image gives a null pixmap, and the widget draws its flat look instead.
+// loaded when it is drawn, so that resources registered later still show:
+// first from the pixmap cache under the path itself (the host supplies its
+// own pictures that way), else from the file, which Qt also finds without
+// its suffix. A path that names no image gives a null pixmap, and the
+// widget draws its flat look instead.
 class KxImage
 {
 public:
@@ -27,8 +29,6 @@ public:
     // Draws the picture into rect: stretched to it, or at its own size in
     // its middle. Returns false when there is nothing to draw.
     bool draw(QPainter &painter, const QRect &rect, bool stretch, qreal opacity = 1.0) const;
-
-    static QPixmap load(const QString &path);
 
 private:
     QString m_path;

@@ -27,11 +27,6 @@ bool KxLoadingRound::isSpinning() const
     return m_timer->isActive();
 }
 
-int KxLoadingRound::interval() const
-{
-    return m_timer->interval();
-}
-
 void KxLoadingRound::setIndex(int step)
 {
     m_index = qBound(0, step, int(StepCount));

@@ -24,7 +24,6 @@ public:
     void setTimer(int ms);
     void stopTimer();
     bool isSpinning() const;
-    int interval() const;
     // Shows the step; values outside 0 to 100 are clamped.
     void setIndex(int step);
     int index() const { return m_index; }

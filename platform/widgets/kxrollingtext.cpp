@@ -32,7 +32,6 @@ void KxRollingText::setTextAlignment(int alignment) { m_alignment = alignment; u
 void KxRollingText::setTextColor(const QColor &color) { m_color = color; update(); }
 void KxRollingText::setDropShodow(bool on) { m_shadow = on; update(); }
 
-
 bool KxRollingText::isRolling() const
 {
     return m_timer->isActive();

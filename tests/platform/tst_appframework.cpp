@@ -170,8 +170,7 @@ private slots:
         const auto timers = NotifyManager::instance()->findChildren<QTimer *>();
         QCOMPARE(timers.size(), 1);
         QCOMPARE(timers.first()->interval(), 2000);
-        QTimerEvent tick(timers.first()->timerId());
-        QCoreApplication::sendEvent(timers.first(), &tick);
+        QVERIFY(pk::fireTimer(timers.first()));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(watched.isNull());
         QVERIFY(NotifyManager::instance()->notices().isEmpty());

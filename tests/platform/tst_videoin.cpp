@@ -5,6 +5,10 @@
 #include "videoin/kxreversecontrolcallback.h"
 #include "videoin/kxvideoin.h"
 
+#include <QScopeGuard>
+#include <QSemaphore>
+#include <QThread>
+
 #include <functional>
 
 namespace {
@@ -82,6 +86,43 @@ private slots:
         QVERIFY(third.heard.isEmpty());
         QCOMPARE(videoin::KXVideoIn::testCallbackCount(), 1);
         in->unregisterCallback(&second);
+    }
+
+    // The service calls from a thread of its own; once unregisterCallback
+    // returns, the callback may be deleted.
+    void unregisterWaitsForANotificationUnderWay()
+    {
+        videoin::KXVideoIn *in = videoin::KXVideoIn::GetInstance();
+        Callback cb;
+        QSemaphore entered;
+        QSemaphore proceed;
+        cb.after = [&entered, &proceed] {
+            entered.release();
+            proceed.tryAcquire(1, 5000);
+        };
+        QVERIFY(in->registerCallback(&cb));
+        QSemaphore unregistered;
+        QThread *camera = QThread::create(videoin::KXVideoIn::testEnterReverseGear);
+        QThread *view = QThread::create([in, &cb, &unregistered] {
+            in->unregisterCallback(&cb);
+            unregistered.release();
+        });
+        const auto joinThreads = qScopeGuard([&] {
+            proceed.release();
+            QVERIFY(camera->wait(5000));
+            QVERIFY(view->wait(5000));
+            delete camera;
+            delete view;
+        });
+
+        camera->start();
+        QVERIFY(entered.tryAcquire(1, 5000));
+        view->start();
+        QVERIFY(!unregistered.tryAcquire(1, 50));
+        proceed.release();
+        QVERIFY(unregistered.tryAcquire(1, 5000));
+        videoin::KXVideoIn::testEnterReverseGear();
+        QCOMPARE(cb.heard, QStringList({"enter"}));
     }
 
     void badInputAndTestControls()

@@ -13,6 +13,7 @@
 #include "widgets/monoffbutton.h"
 #include "widgets/mprogressbar.h"
 
+#include <QPixmapCache>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 
@@ -70,11 +71,7 @@ const QPoint Outside(-5, -5);
 
 bool fire(QTimer *timer)
 {
-    if (!timer || !timer->isActive())
-        return false;
-    QTimerEvent event(timer->timerId());
-    QCoreApplication::sendEvent(timer, &event);
-    return true;
+    return pk::fireTimer(timer);
 }
 
 void press(QWidget *w, QPoint pos = Inside)
@@ -108,6 +105,7 @@ private slots:
     void iconButtonImage_data();
     void iconButtonImage();
     void imagePathWithoutSuffix();
+    void hostPicturesComeFromThePixmapCache();
     void tapSignals_data();
     void tapSignals();
     void maskHoldsMouseEvents_data();
@@ -274,6 +272,23 @@ void TestWidgets::imagePathWithoutSuffix()
     button.setNormalImage(given);
     QVERIFY(button.currentImage().isEmpty());
     QCOMPARE(button.currentPixmap().cacheKey(), given.cacheKey());
+}
+
+// The demo host supplies the pictures the library does not carry by putting
+// them in the pixmap cache under their paths.
+void TestWidgets::hostPicturesComeFromThePixmapCache()
+{
+    const QString path = QStringLiteral(":/image/host_supplied_picture.png");
+    QPixmap supplied(12, 9);
+    supplied.fill(Qt::magenta);
+    QVERIFY(QPixmapCache::insert(path, supplied));
+
+    KxIconButton button;
+    button.setNormalImage(path);
+    QCOMPARE(button.currentPixmap().cacheKey(), supplied.cacheKey());
+    QCOMPARE(button.sizeHint(), QSize(12, 9));
+    QPixmapCache::remove(path);
+    QVERIFY(button.currentPixmap().isNull());
 }
 
 void TestWidgets::tapSignals_data()
