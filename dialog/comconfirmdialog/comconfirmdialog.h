@@ -7,7 +7,6 @@
 #include <QString>
 #include <QWidget>
 
-class KxIconButton;
 class Ui_ComConfirmDialogForm;
 
 // The kit's large confirmation dialog: a dimming mask with a picture panel

@@ -103,7 +103,7 @@ void ComDialog::setbtnNum(int btnNum)
     m_form->okButton->setVisible(btnNum != 3);
     m_form->cancelButton->setVisible(btnNum != 1);
     const QSize gap = btnNum == 2 ? ButtonGap : QSize(0, 0);
-    ComDialogKit::resizeSpacer(m_form->btnWidget->layout(), m_form->buttonGap, gap.width(), gap.height());
+    ComDialogKit::resizeSpacer(m_form->btnWidget->layout(), m_form->buttonGap, gap);
 }
 
 void ComDialog::setBtnDisplay(ComDialog::BtnId id, const QString &text)

@@ -12,19 +12,25 @@
 #include <QSpacerItem>
 #include <QWidget>
 
-bool ComDialogKit::answerOnRelease(KxIconButton *button, QObject *receiver, const char *slot)
+namespace {
+
+// The span of a long press, both ends included.
+const qint64 LongPressFirstMSecs = 2001;
+const qint64 LongPressLastMSecs = 6999;
+
+} // namespace
+
+void ComDialogKit::answerOnRelease(KxIconButton *button, QObject *receiver, const char *slot)
 {
-    return QObject::connect(button, SIGNAL(btnReleased(QString)), receiver, slot);
+    QObject::connect(button, SIGNAL(btnReleased(QString)), receiver, slot);
 }
 
-bool ComDialogKit::connectMask(KxMaskBackground *mask, QObject *receiver, const char *pressSlot, const char *releaseSlot)
+void ComDialogKit::connectMask(KxMaskBackground *mask, QObject *receiver, const char *pressSlot, const char *releaseSlot)
 {
-    bool ok = true;
     if (pressSlot)
-        ok = QObject::connect(mask, SIGNAL(pressMask(QPoint)), receiver, pressSlot) && ok;
+        QObject::connect(mask, SIGNAL(pressMask(QPoint)), receiver, pressSlot);
     if (releaseSlot)
-        ok = QObject::connect(mask, SIGNAL(releaseMask(QPoint)), receiver, releaseSlot) && ok;
-    return ok;
+        QObject::connect(mask, SIGNAL(releaseMask(QPoint)), receiver, releaseSlot);
 }
 
 bool ComDialogKit::guardReverse(QWidget *dialog, QWidget *background, const char *className, int line)
@@ -45,11 +51,9 @@ qint64 ComDialogKit::pressTime()
 ComDialogKit::ReleaseKind ComDialogKit::releaseKind(qint64 pressTime)
 {
     const qint64 held = panekit::Clock::currentMSecsSinceEpoch() - pressTime;
-    if (held >= LongPressFirstMSecs && held <= LongPressLastMSecs)
-        return ReleaseLongPress;
     if (held < LongPressFirstMSecs)
         return ReleaseTap;
-    return ReleaseIgnored;
+    return held <= LongPressLastMSecs ? ReleaseLongPress : ReleaseIgnored;
 }
 
 void ComDialogKit::placeDialog(QWidget *dialog, const QRect &rect, QWidget *text, int fullPointSize)
@@ -62,8 +66,8 @@ void ComDialogKit::placeDialog(QWidget *dialog, const QRect &rect, QWidget *text
     text->setFont(font);
 }
 
-void ComDialogKit::resizeSpacer(QLayout *layout, QSpacerItem *spacer, int width, int height)
+void ComDialogKit::resizeSpacer(QLayout *layout, QSpacerItem *spacer, const QSize &size)
 {
-    spacer->changeSize(width, height, QSizePolicy::Minimum, QSizePolicy::Minimum);
+    spacer->changeSize(size.width(), size.height(), QSizePolicy::Minimum, QSizePolicy::Minimum);
     layout->invalidate();
 }

@@ -4,6 +4,7 @@
 #include "panekit_export.h"
 
 #include <QRect>
+#include <QSize>
 #include <QtGlobal>
 
 class KxIconButton;
@@ -34,14 +35,11 @@ public:
         ReleaseIgnored
     };
 
-    static constexpr qint64 LongPressFirstMSecs = 2001;
-    static constexpr qint64 LongPressLastMSecs = 6999;
-
     // Connects button's btnReleased(QString) to slot (a SLOT() string).
-    static bool answerOnRelease(KxIconButton *button, QObject *receiver, const char *slot);
+    static void answerOnRelease(KxIconButton *button, QObject *receiver, const char *slot);
     // Connects mask's pressMask(QPoint) and releaseMask(QPoint); a null slot
     // is left unconnected.
-    static bool connectMask(KxMaskBackground *mask, QObject *receiver, const char *pressSlot, const char *releaseSlot);
+    static void connectMask(KxMaskBackground *mask, QObject *receiver, const char *pressSlot, const char *releaseSlot);
 
     // The reverse-gear guard, to run right after the form is set up. While
     // reversing it logs the kit's marker line with className and line,
@@ -60,7 +58,7 @@ public:
 
     // Gives spacer of layout a new size with the Minimum policies both ways,
     // as the kit's button rows do when they show or hide a button.
-    static void resizeSpacer(QLayout *layout, QSpacerItem *spacer, int width, int height);
+    static void resizeSpacer(QLayout *layout, QSpacerItem *spacer, const QSize &size);
 };
 
 #endif

@@ -78,14 +78,14 @@ TopDialog::TopDialog(const QRect &rect, const QString &msg, TopDialog::BtnFlag f
     font.setPixelSize(24);
     m_label->setFont(font);
 
-    m_layout = new QHBoxLayout(m_strip);
-    m_layout->addItem(m_leftSpacer);
-    m_layout->addWidget(m_label);
-    m_layout->addItem(m_okSpacer);
-    m_layout->addWidget(m_okButton);
-    m_layout->addItem(m_cancelSpacer);
-    m_layout->addWidget(m_cancelButton);
-    m_layout->addItem(m_rightSpacer);
+    auto *layout = new QHBoxLayout(m_strip);
+    layout->addItem(m_leftSpacer);
+    layout->addWidget(m_label);
+    layout->addItem(m_okSpacer);
+    layout->addWidget(m_okButton);
+    layout->addItem(m_cancelSpacer);
+    layout->addWidget(m_cancelButton);
+    layout->addItem(m_rightSpacer);
 
     ComDialogKit::answerOnRelease(m_okButton, this, SLOT(okClickedSlot()));
     ComDialogKit::answerOnRelease(m_cancelButton, this, SLOT(cancelClickedSlot()));
@@ -107,7 +107,7 @@ TopDialog::~TopDialog() = default;
 void TopDialog::showButton(KxIconButton *button, QSpacerItem *spacerBefore, bool show)
 {
     button->setVisible(show);
-    ComDialogKit::resizeSpacer(m_layout, spacerBefore, show ? SpacerSize.width() : 0, show ? SpacerSize.height() : 0);
+    ComDialogKit::resizeSpacer(m_strip->layout(), spacerBefore, show ? SpacerSize : QSize(0, 0));
 }
 
 void TopDialog::setMessage(const QString &msg)

@@ -9,7 +9,6 @@
 
 class KxIconButton;
 class KxMaskBackground;
-class QHBoxLayout;
 class QLabel;
 class QSpacerItem;
 
@@ -60,7 +59,6 @@ private:
     QSpacerItem *m_okSpacer;
     QSpacerItem *m_cancelSpacer;
     QSpacerItem *m_rightSpacer;
-    QHBoxLayout *m_layout;
 };
 
 #endif

@@ -4,7 +4,6 @@
 
 #include <QBoxLayout>
 #include <QLabel>
-#include <QMetaMethod>
 #include <QSpacerItem>
 #include <QWidget>
 
@@ -158,6 +157,12 @@ QString compareRow(QWidget *root)
     QFETCH(QVariantMap, props);
     QFETCH(QString, layout);
     return compare(root, object, className, parent, props, layout);
+}
+
+void expectGuardLine(const char *className)
+{
+    const QString pattern = QStringLiteral("^zzzzzzzzzzzzzz %1 \\d+$").arg(QLatin1String(className));
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression(pattern));
 }
 
 QString methodOrder(const QMetaObject *meta, const QByteArrayList &signatures)

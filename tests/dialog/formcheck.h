@@ -11,7 +11,8 @@ class QLayout;
 class QMetaObject;
 
 // Checks of the kit's Designer forms and built-in widget trees, by object
-// name, class, parent, property values and layout structure.
+// name, class, parent, property values and layout structure, and of what the
+// kit's dialogs share (interface order, translation contexts, the guard's line).
 namespace formcheck {
 
 // A layout as text: "H(spacing;left,top,right,bottom)[item, item, ...]"
@@ -40,6 +41,9 @@ T *child(QWidget *w, const char *name)
 {
     return w->findChild<T *>(QLatin1String(name));
 }
+
+// Expects the debug line of the reverse-gear guard for className, once.
+void expectGuardLine(const char *className);
 
 // Returns what is missing or out of order among signatures (normalised,
 // as string connections spell them) in the meta-object's methods.

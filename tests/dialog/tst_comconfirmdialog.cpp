@@ -123,7 +123,7 @@ void TestComConfirmDialog::formTexts()
     QVERIFY(QCoreApplication::installTranslator(&translator));
     // Reversing keeps the form's own message text, which the constructor replaces otherwise.
     AppData::GetInstance()->setIsReversing(true);
-    QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("^zzzzzzzzzzzzzz ComConfirmDialog \\d+$")));
+    formcheck::expectGuardLine("ComConfirmDialog");
     auto translated = confirmDialog();
     QCoreApplication::removeTranslator(&translator);
     QCOMPARE(translated->windowTitle(), QStringLiteral("ComConfirmDialogForm|Form"));
@@ -311,7 +311,7 @@ void TestComConfirmDialog::textOperations()
 void TestComConfirmDialog::reverseGuard()
 {
     AppData::GetInstance()->setIsReversing(true);
-    QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("^zzzzzzzzzzzzzz ComConfirmDialog \\d+$")));
+    formcheck::expectGuardLine("ComConfirmDialog");
     auto dialog = confirmDialog(0, QStringLiteral("Reset?"));
     QVERIFY(dialog->isHidden());
     QVERIFY(child<QWidget>(dialog.get(), "background")->isHidden());

@@ -7,12 +7,11 @@
 #include "appdata/appdata.h"
 #include "appframework/uimanager.h"
 #include "util/clock.h"
-#include "widgets/kxbackgroundimage.h"
 #include "widgets/kxiconbutton.h"
 #include "widgets/kxmaskbackground.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QSpacerItem>
 
 #include <memory>
@@ -473,7 +472,7 @@ void TestComDialog::reverseGuard()
     AppData::GetInstance()->setIsReversing(true);
     AppData::GetInstance()->setSplitScreenMode(true);
     AppData::GetInstance()->setSupportSplitScreen(true);
-    QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("^zzzzzzzzzzzzzz ComDialog \\d+$")));
+    formcheck::expectGuardLine("ComDialog");
     auto dialog = pairing ? pairDialog(QStringLiteral("Hello")) : messageDialog(0, QStringLiteral("Hello"));
 
     auto *background = child<KxMaskBackground>(dialog.get(), "background");
