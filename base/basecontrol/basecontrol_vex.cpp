@@ -1,4 +1,4 @@
-// Vehicle-module relays of the reverse and camera logic.
+// Vehicle-module relays: the host's module frames and the status bar's module buttons.
 
 #include "base/basecontrol/basecontrol.h"
 

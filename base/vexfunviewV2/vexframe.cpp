@@ -71,6 +71,24 @@ const ReceivedId *receivedId(unsigned char id)
     return nullptr;
 }
 
+// Payload length of an id the head unit sends, or -1.
+int sentPayloadLength(unsigned char id)
+{
+    for (const SentId &s : kSent) {
+        if (s.id == id)
+            return s.payload;
+    }
+    return -1;
+}
+
+unsigned char checksum(unsigned char id, const unsigned char *payload, int length)
+{
+    unsigned int sum = VEXFrame::Start + id;
+    for (int i = 0; i < length; ++i)
+        sum += payload[i];
+    return static_cast<unsigned char>(sum);
+}
+
 void print(const ReceivedId &entry, const unsigned char *frame)
 {
     unsigned int v[14] = {};
@@ -81,29 +99,6 @@ void print(const ReceivedId &entry, const unsigned char *frame)
 }
 
 } // namespace
-
-int VEXFrame::receivedPayloadLength(unsigned char id)
-{
-    const ReceivedId *entry = receivedId(id);
-    return entry ? entry->payload : -1;
-}
-
-int VEXFrame::sentPayloadLength(unsigned char id)
-{
-    for (const SentId &s : kSent) {
-        if (s.id == id)
-            return s.payload;
-    }
-    return -1;
-}
-
-unsigned char VEXFrame::checksum(unsigned char id, const unsigned char *payload, int length)
-{
-    unsigned int sum = Start + id;
-    for (int i = 0; i < length; ++i)
-        sum += payload[i];
-    return static_cast<unsigned char>(sum);
-}
 
 VEXFrame VEXFrame::read(const unsigned char *data, int size)
 {

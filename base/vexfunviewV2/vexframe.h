@@ -51,11 +51,6 @@ public:
     // Accepted frame is to be acted on.
     static VEXFrame read(const unsigned char *data, int size);
 
-    // Payload length of an id the module sends, or -1.
-    static int receivedPayloadLength(unsigned char id);
-    // Payload length of an id the head unit sends, or -1.
-    static int sentPayloadLength(unsigned char id);
-    static unsigned char checksum(unsigned char id, const unsigned char *payload, int length);
     // Writes the frame of a sent id into out and returns its length; 0 when
     // the id is not one the head unit sends, the payload is not that id's
     // length, or out is too small.

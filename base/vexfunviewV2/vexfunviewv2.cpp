@@ -12,31 +12,25 @@
 #include <QDebug>
 #include <QTimerEvent>
 
-#include <cstring>
-
 namespace {
-const int kSensorCount = 8;
 const QLatin1String kWarnIdPrefix("ID_warn");
 } // namespace
 
 VEXFunViewV2::VEXFunViewV2(QWidget *parent)
     : QWidget(parent)
     , ui(new Ui_VEXFunView)
-    , m_message(nullptr)
-    , m_messageTimerId(0)
 {
     ui->setupUi(this);
     setGeometry(0, 0, 1024, 600);
-    std::memset(m_faultCodes, 0, sizeof m_faultCodes);
 
     connect(ui->tpmsButton, SIGNAL(btnClicked(QString)), this, SLOT(btnClickedSlot(QString)));
     connect(ui->backButton, SIGNAL(btnClicked(QString)), this, SLOT(btnClickedSlot(QString)));
-    for (int k = 0; k < kSensorCount; ++k)
+    for (int k = 0; k < VEXFrame::SensorCount; ++k)
         connect(getWarnBtn(k), SIGNAL(btnClicked(QString)), this, SLOT(warnBtnClickedSlot(QString)));
-    for (int k = 0; k < kSensorCount; ++k)
+    for (int k = 0; k < VEXFrame::SensorCount; ++k)
         connect(getNoSensorBtn(k), SIGNAL(btnClicked(QString)), this, SLOT(noSensorBtnClicked(QString)));
     // A tap on a zone must not step its level.
-    for (int k = 0; k < kSensorCount; ++k)
+    for (int k = 0; k < VEXFrame::SensorCount; ++k)
         zone(k)->setAutoChange(false);
 
     ui->bsdPopup->setOnoffStatus(DataSaveControl::readSettingData(SetupStrIdConst::setupBSDPopup,
@@ -54,35 +48,35 @@ VEXFunViewV2::~VEXFunViewV2()
 
 KxMultipleButton *VEXFunViewV2::zone(int sensor) const
 {
-    KxMultipleButton *const zones[kSensorCount] = {ui->bsd0, ui->bsd1, ui->bsd2, ui->bsd3,
+    KxMultipleButton *const zones[VEXFrame::SensorCount] = {ui->bsd0, ui->bsd1, ui->bsd2, ui->bsd3,
                                                    ui->bsd4, ui->bsd5, ui->bsd6, ui->bsd7};
-    return sensor >= 0 && sensor < kSensorCount ? zones[sensor] : nullptr;
+    return sensor >= 0 && sensor < VEXFrame::SensorCount ? zones[sensor] : nullptr;
 }
 
 QLabel *VEXFunViewV2::distanceLabel(int sensor) const
 {
-    QLabel *const labels[kSensorCount] = {ui->bsddist0, ui->bsddist1, ui->bsddist2, ui->bsddist3,
+    QLabel *const labels[VEXFrame::SensorCount] = {ui->bsddist0, ui->bsddist1, ui->bsddist2, ui->bsddist3,
                                           ui->bsddist4, ui->bsddist5, ui->bsddist6, ui->bsddist7};
-    return sensor >= 0 && sensor < kSensorCount ? labels[sensor] : nullptr;
+    return sensor >= 0 && sensor < VEXFrame::SensorCount ? labels[sensor] : nullptr;
 }
 
 KxIconButton *VEXFunViewV2::getWarnBtn(int sensor)
 {
-    KxIconButton *const buttons[kSensorCount] = {ui->warn0, ui->warn1, ui->warn2, ui->warn3,
+    KxIconButton *const buttons[VEXFrame::SensorCount] = {ui->warn0, ui->warn1, ui->warn2, ui->warn3,
                                                  ui->warn4, ui->warn5, ui->warn6, ui->warn7};
-    return sensor >= 0 && sensor < kSensorCount ? buttons[sensor] : nullptr;
+    return sensor >= 0 && sensor < VEXFrame::SensorCount ? buttons[sensor] : nullptr;
 }
 
 KxIconButton *VEXFunViewV2::getNoSensorBtn(int sensor)
 {
-    KxIconButton *const buttons[kSensorCount] = {ui->nosensor0, ui->nosensor1, ui->nosensor2, ui->nosensor3,
+    KxIconButton *const buttons[VEXFrame::SensorCount] = {ui->nosensor0, ui->nosensor1, ui->nosensor2, ui->nosensor3,
                                                  ui->nosensor4, ui->nosensor5, ui->nosensor6, ui->nosensor7};
-    return sensor >= 0 && sensor < kSensorCount ? buttons[sensor] : nullptr;
+    return sensor >= 0 && sensor < VEXFrame::SensorCount ? buttons[sensor] : nullptr;
 }
 
 void VEXFunViewV2::setWaringLevelMsg(int sensor, unsigned char level)
 {
-    if (sensor >= 0 && sensor < kSensorCount)
+    if (sensor >= 0 && sensor < VEXFrame::SensorCount)
         setWarningLevel(sensor, level);
 }
 
@@ -96,7 +90,7 @@ void VEXFunViewV2::setWarningLevel(int sensor, unsigned char level)
 
 void VEXFunViewV2::showHideWarningBtn(int sensor, bool show, unsigned char code)
 {
-    if (sensor >= 0 && sensor < kSensorCount)
+    if (sensor >= 0 && sensor < VEXFrame::SensorCount)
         m_faultCodes[sensor] = code;
     if (KxIconButton *button = getWarnBtn(sensor))
         button->setVisible(show);
@@ -111,7 +105,7 @@ void VEXFunViewV2::showHideNoSensorBtn(int sensor, bool show)
 void VEXFunViewV2::setDistanceValue(int sensor, unsigned char distance)
 {
     if (QLabel *label = distanceLabel(sensor))
-        label->setText(distance == 0xFF ? QString() : QString::number(distance, 10));
+        label->setText(distance == VEXFrame::NoDistance ? QString() : QString::number(distance, 10));
 }
 
 void VEXFunViewV2::btnClickedSlot(QString id)
@@ -128,7 +122,7 @@ int VEXFunViewV2::sensorOf(const QString &id)
         return -1;
     bool ok = false;
     const int sensor = id.mid(kWarnIdPrefix.size()).toInt(&ok, 10);
-    return ok && sensor >= 0 && sensor < kSensorCount ? sensor : -1;
+    return ok && sensor >= 0 && sensor < VEXFrame::SensorCount ? sensor : -1;
 }
 
 void VEXFunViewV2::warnBtnClickedSlot(QString id)

@@ -1,6 +1,7 @@
 #ifndef VEXFUNVIEWV2_H
 #define VEXFUNVIEWV2_H
 
+#include "base/vexfunviewV2/vexframe.h"
 #include "panekit_export.h"
 
 #include <QRect>
@@ -64,9 +65,9 @@ private:
                            const QString &text);
 
     Ui_VEXFunView *ui;
-    unsigned char m_faultCodes[8];
-    ComMessage *m_message;
-    int m_messageTimerId;
+    unsigned char m_faultCodes[VEXFrame::SensorCount] = {};
+    ComMessage *m_message = nullptr;
+    int m_messageTimerId = 0;
 };
 
 #endif

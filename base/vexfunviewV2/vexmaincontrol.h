@@ -34,8 +34,6 @@ public:
     // Ticks in a row without a new heartbeat before the link counts as lost.
     static constexpr int MissedTicksLimit = 20;
     static constexpr int HeartbeatWrap = 99;
-    // A tyre silent for this long is marked as having no data.
-    static constexpr int TyreNoDataInterval = 1200000;
 
     struct QueueSlot
     {
@@ -105,11 +103,12 @@ public:
     static int tyreTimerIndex(unsigned char tyreId);
 
     // State as the views and the host read it.
-    bool agsFitted() const { return m_agsFitted; }
-    bool rvButtonShown() const { return m_rvButtonShown; }
+    // The vexags button (in the RV view's bar) and the vexrv button (in the
+    // generator view's bar) are offered and withdrawn together.
+    bool agsFitted() const { return m_moduleButtonsOffered; }
+    bool rvButtonShown() const { return m_moduleButtonsOffered; }
     unsigned int bsdLevels() const { return m_bsdLevels; }
     unsigned char bsdFaultByte() const { return m_bsdFaultByte; }
-    unsigned char bsdPresence() const { return m_bsdPresence; }
     unsigned char bsdDistance(int sensor) const;
     unsigned char bsdFaultCode(int sensor) const;
     // Record i (0..5) in the order 0x11, 0x12, 0x21, 0x22, 0x23, 0x24.
@@ -120,9 +119,6 @@ public:
     int heartbeatCount() const { return m_heartbeatCount; }
     QTimer *tickTimer() const { return m_tickTimer; }
     VEXFunViewV2 *bsdView() const { return m_bsdView; }
-    VEXFunViewTPMS *tpmsView() const { return m_tpmsView; }
-    VEXfunviewAGS *agsView() const { return m_agsView; }
-    VEXfunviewRV *rvView() const { return m_rvView; }
 
     // Written and read by the RV view only.
     RvCache rvCache;
@@ -159,7 +155,8 @@ private:
     bool runBsdPopup();
     void applyBsdFault(unsigned char fault);
     void sendNow(const unsigned char *data, int length);
-    void sendDataRequest(unsigned char id);
+    // A one-byte request (data start or stop), sent at once.
+    void sendRequest(unsigned char id, unsigned char value);
     void watchLink();
     void sendQueued();
     void setModuleButtons(bool on);
@@ -176,8 +173,7 @@ private:
     static VEXMainControl *s_VEXMainInstance;
 
     QTimer *m_tickTimer;
-    bool m_agsFitted = true;
-    bool m_rvButtonShown = true;
+    bool m_moduleButtonsOffered = true;
     VEXFunViewV2 *m_bsdView = nullptr;
     VEXFunViewTPMS *m_tpmsView = nullptr;
     VEXfunviewAGS *m_agsView = nullptr;

@@ -20,11 +20,10 @@ void VEXMainControl::sendNow(const unsigned char *data, int length)
     BaseControl::getInstance()->SendLongDataToMcu(kModuleFrameCommand, const_cast<unsigned char *>(data), length);
 }
 
-void VEXMainControl::sendDataRequest(unsigned char id)
+void VEXMainControl::sendRequest(unsigned char id, unsigned char value)
 {
-    const unsigned char start = 1;
     unsigned char frame[VEXFrame::MaxLength];
-    const int length = VEXFrame::build(id, &start, 1, frame, sizeof frame);
+    const int length = VEXFrame::build(id, &value, 1, frame, sizeof frame);
     sendNow(frame, length);
 }
 
@@ -72,9 +71,9 @@ void VEXMainControl::vextimeoutstart()
     sendQueued();
     if (m_rvView) {
         if (!m_rvRequestAnswered)
-            sendDataRequest(0x53);
+            sendRequest(0x53, 1);
     } else if (m_agsView && !m_agsRequestAnswered) {
-        sendDataRequest(0x21);
+        sendRequest(0x21, 1);
     }
 }
 
@@ -153,13 +152,12 @@ void VEXMainControl::ags_rv_icon_show(QString id, bool show)
 
 void VEXMainControl::setModuleButtons(bool on)
 {
-    m_agsFitted = on;
-    m_rvButtonShown = on;
+    m_moduleButtonsOffered = on;
     // Each open view's bar offers the button of the other view.
     if (m_agsView)
-        ags_rv_icon_show(QStringLiteral("vexrv"), m_rvButtonShown);
+        ags_rv_icon_show(QStringLiteral("vexrv"), on);
     if (m_rvView)
-        ags_rv_icon_show(QStringLiteral("vexags"), m_agsFitted);
+        ags_rv_icon_show(QStringLiteral("vexags"), on);
 }
 
 void VEXMainControl::setagsrvhomeiconable_slot(bool able)

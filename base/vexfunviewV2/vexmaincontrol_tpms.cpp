@@ -26,7 +26,5 @@ void VEXMainControl::sendstoptoVex()
     // An open view sends its own stop request when it goes.
     if (m_tpmsView)
         return;
-    const unsigned char stop = 2;
-    unsigned char frame[VEXFrame::MaxLength];
-    sendNow(frame, VEXFrame::build(0x14, &stop, 1, frame, sizeof frame));
+    sendRequest(0x14, 2);
 }

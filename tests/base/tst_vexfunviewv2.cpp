@@ -1,5 +1,7 @@
 #include "pktest.h"
 
+#include "tests/dialog/formcheck.h"
+
 #include "base/vexfunviewV2/vexfunviewv2.h"
 #include "dialog/commessage/commessage.h"
 
@@ -93,6 +95,113 @@ private slots:
         QCOMPARE(zone(0)->currentImage(), QStringLiteral(":/vexv2_images/bsd/E4.png"));
         zone(0)->setCurrentValue(4);
         QCOMPARE(zone(0)->currentImage(), QStringLiteral(":/vexv2_images/bsd/E0.png"));
+    }
+
+    void formTable_data()
+    {
+        formcheck::addFormColumns();
+        const QVariantMap labelPalette{{"palette/Active/WindowText", QColor(255, 255, 255, 255)},
+                                       {"palette/Inactive/WindowText", QColor(255, 255, 255, 255)},
+                                       {"palette/Disabled/WindowText", QColor(190, 190, 190, 255)}};
+        auto with = [](QVariantMap props, const QVariantMap &more) {
+            for (auto it = more.cbegin(); it != more.cend(); ++it)
+                props.insert(it.key(), it.value());
+            return props;
+        };
+        auto images = [](const QString &normal, const QString &pressed) {
+            return QVariantMap{{"normalImage", normal}, {"pressImage", pressed}};
+        };
+
+        QTest::newRow("the form") << "VEXFunView" << "VEXFunViewV2" << "" << QVariantMap{{"size", QSize(1024, 600)}} << "";
+
+        // Zone k: geometry and the letter of its images.
+        const QRect zones[] = {{314, 226, 118, 102}, {314, 332, 118, 102}, {594, 226, 118, 102}, {594, 332, 118, 102},
+                               {408, 438, 66, 106},  {449, 438, 62, 118},  {514, 438, 61, 118},  {550, 438, 66, 106}};
+        const char letters[] = "EFGHABCD";
+        for (int k = 0; k < 8; ++k) {
+            QVariantMap props{{"geometry", zones[k]}, {"currentValue", 0}, {"disableState", false}};
+            if (k > 0)
+                props.insert("buttonId", k);
+            for (int v = 0; v < 5; ++v) {
+                const QString image = QStringLiteral(":/vexv2_images/bsd/%1%2.png").arg(QLatin1Char(letters[k])).arg(4 - v);
+                props.insert(QStringLiteral("normalImage%1").arg(v), image);
+                props.insert(QStringLiteral("pressImage%1").arg(v), image);
+            }
+            const QString name = QStringLiteral("bsd%1").arg(k);
+            QTest::newRow(qPrintable(name)) << name << "KxMultipleButton" << "VEXFunView" << props << "";
+        }
+
+        QTest::newRow("backButton") << "backButton" << "KxIconButton" << "VEXFunView"
+                                    << with(images(":/vexv2_images/tpms_images/Home_N.png", ":/vexv2_images/tpms_images/Home_P.png"),
+                                            {{"geometry", QRect(0, 0, 126, 61)}})
+                                    << "";
+        QTest::newRow("MaskBackground") << "MaskBackground" << "KxMaskBackground" << "VEXFunView"
+                                        << QVariantMap{{"geometry", QRect(0, 0, 1024, 600)}} << "";
+        QTest::newRow("tpmsButton") << "tpmsButton" << "KxIconButton" << "MaskBackground"
+                                    << with(images(":/vexv2_images/TPMS-N.png", ":/vexv2_images/TPMS-P.png"),
+                                            {{"geometry", QRect(855, 510, 164, 82)},
+                                             {"pressTextColor", QColor(255, 255, 255, 255)}})
+                                    << "";
+        QTest::newRow("bsdPopup") << "bsdPopup" << "MOnOffButton" << "MaskBackground"
+                                  << QVariantMap{{"geometry", QRect(205, 530, 90, 44)}} << "";
+        QTest::newRow("label") << "label" << "QLabel" << "MaskBackground"
+                               << with(labelPalette, {{"geometry", QRect(15, 526, 191, 46)}, {"pointSize", 28}}) << "";
+
+        const QRect warns[] = {{315, 264, 57, 45}, {315, 354, 57, 45}, {655, 264, 57, 45}, {655, 354, 57, 45},
+                               {402, 495, 57, 45}, {455, 510, 57, 45}, {510, 510, 57, 45}, {565, 495, 57, 45}};
+        const QRect distances[] = {{255, 254, 55, 56}, {255, 354, 55, 56}, {725, 249, 55, 56}, {725, 359, 55, 56},
+                                   {390, 525, 55, 56}, {450, 545, 55, 56}, {525, 545, 55, 56}, {590, 525, 55, 56}};
+        const QRect noSensors[] = {{370, 270, 57, 45}, {370, 350, 57, 45}, {600, 270, 57, 45}, {600, 350, 57, 45},
+                                   {415, 445, 57, 45}, {460, 455, 57, 45}, {507, 455, 57, 45}, {552, 445, 57, 45}};
+        for (int k = 0; k < 8; ++k) {
+            const QString warn = QStringLiteral("warn%1").arg(k);
+            QTest::newRow(qPrintable(warn)) << warn << "KxIconButton" << "VEXFunView"
+                                            << with(images(":/vexv2_images/bsd/1.png", ":/vexv2_images/bsd/1.png"),
+                                                    {{"geometry", warns[k]}})
+                                            << "";
+            const QString distance = QStringLiteral("bsddist%1").arg(k);
+            QTest::newRow(qPrintable(distance))
+                << distance << "QLabel" << "VEXFunView"
+                << with(labelPalette, {{"geometry", distances[k]}, {"pointSize", 20}, {"alignment", int(Qt::AlignCenter)}})
+                << "";
+            const QString noSensor = QStringLiteral("nosensor%1").arg(k);
+            QTest::newRow(qPrintable(noSensor)) << noSensor << "KxIconButton" << "VEXFunView"
+                                                << with(images(":/vexv2_images/bsd/2.png", ":/vexv2_images/bsd/2.png"),
+                                                        {{"geometry", noSensors[k]}})
+                                                << "";
+        }
+
+        QTest::newRow("Carimage") << "Carimage" << "KxBackgroundImage" << "VEXFunView"
+                                  << QVariantMap{{"geometry", QRect(428, 85, 170, 348)}, {"pixmap", ":/vexv2_images/bsd/CAR.png"}}
+                                  << "";
+        QTest::newRow("label_2") << "label_2" << "QLabel" << "VEXFunView"
+                                 << with(labelPalette, {{"geometry", QRect(120, 15, 151, 36)}, {"pointSize", 30}}) << "";
+    }
+
+    void formTable()
+    {
+        const QString diff = formcheck::compareRow(view);
+        QVERIFY2(diff.isEmpty(), qPrintable(diff));
+    }
+
+    void translationContexts()
+    {
+        formcheck::ContextTranslator translator;
+        QVERIFY(QCoreApplication::installTranslator(&translator));
+        QPointer<VEXFunViewV2> translated = new VEXFunViewV2(kxappframework::UIManager::getUIHerarchy(0));
+        translated->show();
+        translated->showHideWarningBtn(0, true, 2);
+        tap(translated->getWarnBtn(0));
+        const QList<ComMessage *> shown = translated->findChildren<ComMessage *>();
+        QCoreApplication::removeTranslator(&translator);
+
+        QCOMPARE(translated->windowTitle(), QStringLiteral("VEXFunView|Form"));
+        QCOMPARE(translated->findChild<QLabel *>(QStringLiteral("label"))->text(), QStringLiteral("VEXFunView|BSD Popup"));
+        QCOMPARE(translated->findChild<QLabel *>(QStringLiteral("label_2"))->text(), QStringLiteral("BSD"));
+        QCOMPARE(translated->findChild<QLabel *>(QStringLiteral("bsddist0"))->text(), QStringLiteral("100"));
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(tipOf(shown.first()), QStringLiteral("VEXFunViewV2|Hardware Failure"));
+        translated->deleteLater();
     }
 
     void stackingOrder()
@@ -228,8 +337,7 @@ private slots:
         QCOMPARE(timers.size(), 1);
         QCOMPARE(QAbstractEventDispatcher::instance()->registeredTimers(view).first().interval, 3000);
 
-        QTimerEvent ev(timers.first());
-        QCoreApplication::sendEvent(view, &ev);
+        pk::fireTimer(view, timers.first());
         QVERIFY(!message->isVisible());
         QVERIFY(messageTimers().isEmpty());
     }

@@ -27,15 +27,7 @@ private:
 
     void feed(const QByteArray &f) { ctl->ReceiveMcuVEXMsgSlot(vex::record(f)); }
     void heartbeat() { feed(frame(0x20, {1})); }
-    bool tick()
-    {
-        QTimer *timer = ctl->tickTimer();
-        if (!timer->isActive())
-            return false;
-        QTimerEvent ev(timer->timerId());
-        QCoreApplication::sendEvent(timer, &ev);
-        return true;
-    }
+    bool tick() { return pk::fireTimer(ctl->tickTimer()); }
     void queue(QByteArray f) { emit saveheadsenddatasig(reinterpret_cast<unsigned char *>(f.data()), f.size()); }
     static QByteArray rvControl(int k) { return frame(0x51, {k, 0}); }
     static QVector<QByteArray> rvControls(int from, int to)

@@ -1,6 +1,8 @@
 #include "pktest.h"
 #include "vexfixture.h"
 
+#include "tests/dialog/formcheck.h"
+
 #include "base/basecontrol/basecontrol.h"
 #include "base/vexfunviewV2/vexfunviewv2.h"
 #include "base/vexfunviewV2/vexmaincontrol.h"
@@ -53,8 +55,7 @@ private:
     void firePopup()
     {
         QVERIFY(ctl->popupTimerId() != 0);
-        QTimerEvent ev(ctl->popupTimerId());
-        QCoreApplication::sendEvent(ctl, &ev);
+        pk::fireTimer(ctl, ctl->popupTimerId());
     }
     template <typename T>
     T *child(const QString &name) const
@@ -84,6 +85,24 @@ private slots:
         }
         PK_VERIFY_NO_LEAKS();
         QVERIFY(!ctl);
+    }
+
+    void signalsAndSlotsInOrder()
+    {
+        const QMetaObject *meta = &VEXMainControl::staticMetaObject;
+        QCOMPARE(formcheck::methodOrder(meta, {"vexSWCBatteryStatus(int,int)", "vexEventChange(int)"}), QString());
+        QCOMPARE(formcheck::methodOrder(meta, {"vextimeoutstart()", "saveheadsenddata(unsigned char*,long)",
+                                               "exitVEXViewSlot(QString)", "onoffStatusChanged(QString,bool)",
+                                               "ReceiveMcuVEXMsgSlot(MCUSRV_TO_MAIN_APP_T)", "reverseStartSlot()",
+                                               "showViewSlot(QString)", "cameraSigSlot(bool)", "sendstoptoVex()",
+                                               "rvags_baricon_hide()"}),
+                 QString());
+    }
+
+    void stopRequestWithoutTheTyreView()
+    {
+        ctl->sendstoptoVex();
+        QCOMPARE(vex::sentFrames(), QVector<QByteArray>{frame(0x14, {2})});
     }
 
     void cameraAndRemote_data()

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QAtomicInt>
+#include <QTimer>
 #include <QWidget>
 
 namespace pk {
@@ -50,6 +51,20 @@ void resetWorld()
     RecordingRunner::global().reset();
     panekit::ProgramRunner::setInstance(&RecordingRunner::global());
     takeConnectWarnings();
+}
+
+void fireTimer(QObject *obj, int id)
+{
+    QTimerEvent event(id);
+    QCoreApplication::sendEvent(obj, &event);
+}
+
+bool fireTimer(QTimer *timer)
+{
+    if (!timer || !timer->isActive())
+        return false;
+    fireTimer(timer, timer->timerId());
+    return true;
 }
 
 QString leakedTopLevels()

@@ -21,6 +21,12 @@ int takeConnectWarnings();
 void resetWorld();
 QString leakedTopLevels();
 
+// One tick of timer id delivered to obj, as the event loop would, without
+// waiting for it.
+void fireTimer(QObject *obj, int id);
+// One tick of a running QTimer; false when it is not running.
+bool fireTimer(QTimer *timer);
+
 } // namespace pk
 
 #define PK_VERIFY_NO_CONNECT_WARNINGS() QCOMPARE(pk::takeConnectWarnings(), 0)
