@@ -137,7 +137,7 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     qInstallMessageHandler(quietMessages);
     // The figure is the key path, not its debug lines.
-    QLoggingCategory::setFilterRules(QStringLiteral("panekit.keys.*.debug=false"));
+    QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
     QApplication app(argc, argv);
     InfoModuleStandin::install();
     benchmark::RunSpecifiedBenchmarks();

@@ -19,7 +19,6 @@
 #include <QSharedPointer>
 #include <QString>
 #include <QVariant>
-#include <QWeakPointer>
 
 class QEvent;
 class QKeyEvent;
@@ -29,11 +28,9 @@ class QWidget;
 class BaseControlPrivate;
 class ComConfirmDialog;
 class ComDeviceSelect;
-class ComDialog;
 class ComMessage;
 class FirstFrameMonitor;
 class MThreadTimer;
-class TopDialog;
 
 // The one controller of the library. The host makes it with getInstance(),
 // hands it every MCU key, machine state, MCU message and framework event, and
@@ -347,7 +344,7 @@ signals:
     void signalReverseStateChange();
     void adjustBaseBarByReverseSig(bool show);
 
-    // --- Reverse gear, cameras and vehicle-module relays (basecontrol_vex.cpp)
+    // --- Vehicle-module relays (basecontrol_vex.cpp)
 public slots:
     void RecevieVEXMsgFromMcuSlot(MCUSRV_TO_MAIN_APP_T data);
     // The status bar's module buttons: car information (all module views),
@@ -381,7 +378,7 @@ public:
     bool mCpCallActive = false;
     QTimer *mLastSrcDelayTimer = nullptr;   // reverse gear: 3000 ms restore of the source left for the camera
     BaseControlPrivate *mPrivate = nullptr;
-    QWeakPointer<QWidget> mSecondDialog;    // prompts: closed by dialogTimeSlotMine
+    QPointer<QWidget> mSecondDialog;        // prompts: closed by dialogTimeSlotMine
     QTimer *mSecondDialogTimer = nullptr;
     QTimer *mCallEndTimer = nullptr;        // phone calls: a call that ended during reverse gear
     QPointer<ComMessage> mTopTip;           // prompts: the top tip strip

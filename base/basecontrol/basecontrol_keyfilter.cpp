@@ -5,9 +5,7 @@
 
 #include "util/clock.h"
 
-#include <QLoggingCategory>
-
-Q_LOGGING_CATEGORY(lcKeyFilter, "panekit.keys.filter")
+#include <QDebug>
 
 namespace {
 
@@ -60,7 +58,7 @@ void BaseControl::resetKeyFilter()
 
 void BaseControl::sendMcuKeyPressedSignal(int key, int val)
 {
-    qCDebug(lcKeyFilter) << "sendMcuKeyPressedSignal" << key << val;
+    qDebug() << "sendMcuKeyPressedSignal" << key << val;
 
     if (mFakePowerOff && !isIn(FakePowerOffKeys, key))
         return;

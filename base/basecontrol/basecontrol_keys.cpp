@@ -9,9 +9,7 @@
 #include "settings/datasavecontrol.h"
 #include "settings/setupstridconst.h"
 
-#include <QLoggingCategory>
-
-Q_LOGGING_CATEGORY(lcKeyDispatch, "panekit.keys.dispatch")
+#include <QDebug>
 
 namespace {
 
@@ -171,7 +169,7 @@ void BaseControl::tapProjectionKey(bool androidAuto, int key)
 
 void BaseControl::handleMcuKey(int key, int val)
 {
-    qCDebug(lcKeyDispatch) << "handleMcuKey" << key << val;
+    qDebug() << "handleMcuKey" << key << val;
 
     AppData *data = AppData::GetInstance();
     if (!data || data->getIsUpdating())
@@ -228,7 +226,7 @@ void BaseControl::handleMcuKey(int key, int val)
             dispatchProjectionKey(false, FwProjectionVoice, val);
         break;
     case 68:
-        qCDebug(lcKeyDispatch) << "=========================UICC_OPEN_MENU>" << val;
+        qDebug() << "=========================UICC_OPEN_MENU>" << val;
         data->setStartPasswordParam(val);
         break;
     case 70:
@@ -288,7 +286,7 @@ void BaseControl::handleMcuKey(int key, int val)
             HandleCapacitorPowerKey(0);
         } else if (!data->getIsReversing()) {
             if (infoSysState(QStringLiteral("btPhoneCallState")))
-                qCDebug(lcKeyDispatch) << "UICC_MENU, it is calling";
+                qDebug() << "UICC_MENU, it is calling";
             else
                 HomeKeyPressed();
         }

@@ -200,16 +200,12 @@ void BaseControl::dialogClick()
 
 void BaseControl::dialogTimeSlotMine()
 {
-    if (mSecondDialogTimer) {
+    if (mSecondDialogTimer)
         mSecondDialogTimer->stop();
-        closeObject(mSecondDialogTimer);
-    }
-    if (const QSharedPointer<QWidget> dialog = mSecondDialog.toStrongRef()) {
-        dialog->hide();
-        QObject::disconnect(dialog.data(), nullptr, nullptr, nullptr);
-        dialog->deleteLater();
-    }
-    mSecondDialog.clear();
+    closeObject(mSecondDialogTimer);
+    if (mSecondDialog)
+        mSecondDialog->hide();
+    closeObject(mSecondDialog);
 }
 
 void BaseControl::reinitializesModuledialog(QString text, int btnNum, int ms)
@@ -268,7 +264,8 @@ void BaseControl::showSearchDeviceDialog(QString text, int timeOutMS)
 
 void BaseControl::showSearchDeviceDialog(int)
 {
-    if (AppData::GetInstance()->getIsReversing())
+    const AppData *data = AppData::GetInstance();
+    if (data && data->getIsReversing())
         return;
     showSearchDeviceDialog(tr("A USB or Bluetooth connection is required.\nSwitch to Connected Device view?"),
                            SearchDevicePromptMs);
@@ -333,10 +330,11 @@ void BaseControl::TpmsConfirmClicked(ComDialog::BtnId id)
 {
     if (id != ComDialog::BtnOk && id != ComDialog::BtnCancel)
         return;
-    AppData *data = AppData::GetInstance();
-    data->setTpmsDontWarn(id == ComDialog::BtnOk);
-    qDebug() << "zzzzzzzzzzzzzzgetTpmsDontWarn" << (data->getTpmsDontWarn() ? "true" : "false")
-             << "TpmsConfirmClicked" << __LINE__;
+    if (AppData *data = AppData::GetInstance()) {
+        data->setTpmsDontWarn(id == ComDialog::BtnOk);
+        qDebug() << "zzzzzzzzzzzzzzgetTpmsDontWarn" << (data->getTpmsDontWarn() ? "true" : "false")
+                 << "TpmsConfirmClicked" << __LINE__;
+    }
     closeObject(mModuleDialog);
 }
 

@@ -5,9 +5,9 @@
 
 #include <QHash>
 #include <QPixmap>
+#include <QPointer>
 #include <QSharedPointer>
 #include <QString>
-#include <QWeakPointer>
 
 class BaseControl;
 class ComListView;
@@ -38,9 +38,10 @@ public:
     BaseControl *q;
     QString camLastSource;
     int mVexCameraState = 0;                 // vehicle-module camera state saved at reverse start
-    QWeakPointer<ComVolumeWidget> mVolumeWidget;
-    QWeakPointer<ComListView> mStreamList;
-    QWeakPointer<ReverseView> mReverseView;
+    // The live views; each pointer clears itself when its view is deleted.
+    QPointer<ComVolumeWidget> mVolumeWidget;
+    QPointer<ComListView> mStreamList;
+    QPointer<ReverseView> mReverseView;
     QHash<QString, QSharedPointer<QPixmap>> mBackupPixmaps;
 
 private:

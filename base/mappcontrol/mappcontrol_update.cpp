@@ -2,8 +2,6 @@
 
 #include "base/mappcontrol/mappcontrol.h"
 
-#include <QTimerEvent>
-
 void MAppControl::hideDialogWhenReverse()
 {
     // Filled in with software update.

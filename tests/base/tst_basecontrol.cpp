@@ -10,6 +10,7 @@
 #include "pktest.h"
 
 #include "connectionprobe.h"
+#include "controllerfixture.h"
 
 #include "base/basecontrol/basecontrol.h"
 #include "base/basecontrol/basecontrolprivate.h"
@@ -25,14 +26,15 @@
 #include "settings/datasavecontrol.h"
 #include "settings/setupstridconst.h"
 
-#include <QAbstractEventDispatcher>
 #include <QSignalSpy>
 #include <QThread>
 #include <QTimer>
 
-#include <algorithm>
 #include <cstring>
 #include <functional>
+
+using fixture::patternedMessage;
+using fixture::timerRegistered;
 
 using Action = std::function<void(BaseControl *)>;
 Q_DECLARE_METATYPE(Action)
@@ -59,22 +61,6 @@ QObject *endObject(const QString &end)
 QVector<standin::Call> mcuCalls(const QString &name)
 {
     return standin::Record::of(QStringLiteral("mcu"), name);
-}
-
-bool timerRegistered(QObject *object, int id)
-{
-    const auto timers = QAbstractEventDispatcher::instance()->registeredTimers(object);
-    return std::any_of(timers.begin(), timers.end(),
-                       [id](const QAbstractEventDispatcher::TimerInfo &timer) { return timer.timerId == id; });
-}
-
-MCUSRV_TO_MAIN_APP_T patternedMessage()
-{
-    MCUSRV_TO_MAIN_APP_T message;
-    unsigned char *bytes = reinterpret_cast<unsigned char *>(&message);
-    for (size_t i = 0; i < sizeof message; ++i)
-        bytes[i] = static_cast<unsigned char>(i * 7 + 1);
-    return message;
 }
 
 } // namespace
@@ -547,8 +533,7 @@ void TestBaseControl::bootTicks()
     const QList<QStringList> expected{{}, {}, {"187,0"}, {}, {}, {}, {"198,1", "187,0"}};
     for (int tick = 1; tick <= 7; ++tick) {
         standin::Record::clear();
-        QTimerEvent event(id);
-        QCoreApplication::sendEvent(bc, &event);
+        pk::fireTimer(bc, id);
         QStringList sent;
         for (const standin::Call &call : mcuCalls(QStringLiteral("SendDataToMcu"))) {
             QCOMPARE(call.args.value(0).toUInt(), 12u);
@@ -574,8 +559,7 @@ void TestBaseControl::bootTicks()
 
     // A late event of the old id does nothing.
     standin::Record::clear();
-    QTimerEvent late(id);
-    QCoreApplication::sendEvent(bc, &late);
+    pk::fireTimer(bc, id);
     QCOMPARE(standin::Record::count(QStringLiteral("mcu")), 0);
     QCOMPARE(int(bc->mBootTick), 7);
 }
@@ -600,10 +584,8 @@ void TestBaseControl::secondCreateTouchKeySevice()
     QVERIFY(first == second || !timerRegistered(bc, first));
 
     // A second boot sequence still relays each speed value once.
-    for (int tick = 1; tick <= 7; ++tick) {
-        QTimerEvent event(second);
-        QCoreApplication::sendEvent(bc, &event);
-    }
+    for (int tick = 1; tick <= 7; ++tick)
+        pk::fireTimer(bc, second);
     QCOMPARE(bc->mBootTimerId, 0);
     standin::Record::clear();
     emit CGNSS_CTRL::getInstance()->nmeaSpeedChanged(10.0f);

@@ -64,10 +64,8 @@ void TestBaseControlNoInfo::bootWithoutModule()
     BaseControl *bc = BaseControl::getInstance();
     QVERIFY(bc->mInfoModule.isNull());
     const int id = bc->createTouchKeySevice();
-    for (int tick = 1; tick <= 7; ++tick) {
-        QTimerEvent event(id);
-        QCoreApplication::sendEvent(bc, &event);
-    }
+    for (int tick = 1; tick <= 7; ++tick)
+        pk::fireTimer(bc, id);
     // The speed relay is skipped quietly; the other steps still run.
     QCOMPARE(bc->mBootTimerId, 0);
     const QVector<standin::Call> sent = standin::Record::of(QStringLiteral("mcu"), QStringLiteral("SendDataToMcu"));

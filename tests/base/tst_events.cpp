@@ -91,8 +91,7 @@ int armHub(Hub hub)
 
 void fireTimer(int id)
 {
-    QTimerEvent event(id);
-    QCoreApplication::sendEvent(BaseControl::getInstance(), &event);
+    pk::fireTimer(BaseControl::getInstance(), id);
 }
 
 int recordCount(const char *source, const char *name)

@@ -20,6 +20,7 @@
 #include "appframework/eventtypes.h"
 #include "appframework/modulemanager.h"
 #include "appframework/notifymanager.h"
+#include "appframework/sysevent.h"
 #include "appframework/uimanager.h"
 #include "record/standinrecord.h"
 #include "widgets/kxbackgroundimage.h"
@@ -51,8 +52,7 @@ void flushDeletes()
 // The end of a QTimer's time, without waiting for it.
 void expire(QTimer *timer)
 {
-    QTimerEvent event(timer->timerId());
-    QCoreApplication::sendEvent(timer, &event);
+    pk::fireTimer(timer, timer->timerId());
 }
 
 template <class T>
@@ -135,6 +135,14 @@ void buildQuestion(const QString &builder)
         bc->showTpmsDialog(QStringLiteral("Tyre warning"), 8000);
 }
 
+// An event the framework sends the controller, its type by name.
+void sendFrameworkEvent(const QString &type, int idx, const QVariant &param)
+{
+    const QEvent::Type eventType = type == QLatin1String("UserType") ? kxappframework::UserType : kxappframework::CBKType;
+    kxappframework::SysEvent event(eventType, idx, param);
+    QCoreApplication::sendEvent(ctrl(), &event);
+}
+
 } // namespace
 
 class TestPrompts : public QObject
@@ -155,6 +163,8 @@ private slots:
     void answers();
     void plainPromptAfterQuestion_data();
     void plainPromptAfterQuestion();
+    void frameworkEvents_data();
+    void frameworkEvents();
     void searchDeviceEntry_data();
     void searchDeviceEntry();
     void tpmsTimerRule_data();
@@ -167,6 +177,7 @@ private slots:
     void confirmPromptsHideAndReplace();
     void stripDialog();
     void topTip();
+    void secondDialog();
     void blackPage();
     void notices_data();
     void notices();
@@ -484,6 +495,60 @@ void TestPrompts::plainPromptAfterQuestion()
     QVERIFY(allDialogsClosed());
 }
 
+void TestPrompts::frameworkEvents_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<int>("idx");
+    QTest::addColumn<QString>("param");
+    QTest::addColumn<bool>("earlier");   // a plain prompt (2000 ms) up before
+    QTest::addColumn<QString>("text");   // empty: no module dialog
+    QTest::addColumn<QString>("buttons");
+    QTest::addColumn<bool>("shown");
+    QTest::addColumn<bool>("opaque");
+    QTest::addColumn<int>("timerMs");    // -1: no timer runs
+
+    QTest::newRow("callback 16 shows a prompt, painted opaque")
+        << "CBKType" << 16 << "Disc error" << false << "Disc error" << "none" << true << true << 3000;
+    QTest::newRow("callback 16 over an earlier prompt")
+        << "CBKType" << 16 << "Disc error" << true << "Disc error" << "none" << true << true << 3000;
+    QTest::newRow("callback 17 hides the prompt, its timer runs on")
+        << "CBKType" << 17 << "" << true << "Earlier" << "none" << false << false << 2000;
+    QTest::newRow("callback 17 with no prompt") << "CBKType" << 17 << "" << false << "" << "" << false << false << -1;
+    QTest::newRow("callback 31 puts up the recorder notice")
+        << "CBKType" << 31 << "Recording stopped" << false << "Recording stopped" << "none" << true << false << -1;
+    QTest::newRow("user event 41 asks about the new device")
+        << "UserType" << 41 << "Phone" << false << NewDeviceText << "OK+Cancel" << true << false << -1;
+}
+
+void TestPrompts::frameworkEvents()
+{
+    QFETCH(QString, type);
+    QFETCH(int, idx);
+    QFETCH(QString, param);
+    QFETCH(bool, earlier);
+    QFETCH(QString, text);
+    QFETCH(QString, buttons);
+    QFETCH(bool, shown);
+    QFETCH(bool, opaque);
+    QFETCH(int, timerMs);
+
+    BaseControl *bc = ctrl();
+    if (earlier)
+        bc->showModuleDialog(QStringLiteral("Earlier"), 2000);
+    sendFrameworkEvent(type, idx, param);
+
+    ComDialog *dialog = bc->mModuleDialog;
+    QCOMPARE(!dialog, text.isEmpty());
+    QCOMPARE(runningDialogTimer(), timerMs);
+    if (!dialog)
+        return;
+    QCOMPARE(dialog->parentWidget(), UIManager::getUIHerarchy(0));
+    QCOMPARE(messageOf(dialog), text);
+    QCOMPARE(buttonsShown(dialog), buttons);
+    QCOMPARE(!dialog->isHidden(), shown);
+    QCOMPARE(dialog->testAttribute(Qt::WA_OpaquePaintEvent), opaque);
+}
+
 void TestPrompts::searchDeviceEntry_data()
 {
     QTest::addColumn<bool>("reversing");
@@ -726,6 +791,48 @@ void TestPrompts::topTip()
     bc->showTopTip(QStringLiteral("Three"));
     QVERIFY(bc->mTopTip);
     QCOMPARE(child<QLabel>(bc->mTopTip, "tipText")->text(), QStringLiteral("Three"));
+}
+
+void TestPrompts::secondDialog()
+{
+    BaseControl *bc = ctrl();
+    // Nothing in the library fills them: with neither there it does nothing.
+    bc->dialogTimeSlotMine();
+    QVERIFY(!bc->mSecondDialog);
+    QVERIFY(!bc->mSecondDialogTimer);
+
+    // As the host would fill them.
+    auto *dialog = new QWidget(UIManager::getUIHerarchy(0));
+    dialog->show();
+    auto *timer = new QTimer(bc);
+    QVERIFY(connect(timer, SIGNAL(timeout()), bc, SLOT(dialogTimeSlotMine())));
+    timer->start(4000);
+    // A listener on the dialog, as its filler's answer would be.
+    QSignalSpy listener(dialog, SIGNAL(windowTitleChanged(QString)));
+    QVERIFY(listener.isValid());
+    bc->mSecondDialog = dialog;
+    bc->mSecondDialogTimer = timer;
+    QPointer<QWidget> dialogWatch = dialog;
+    QPointer<QTimer> timerWatch = timer;
+
+    bc->dialogTimeSlotMine();
+    QVERIFY(!bc->mSecondDialog);
+    QVERIFY(!bc->mSecondDialogTimer);
+    // Hidden, stopped and cut off at once, deleted later.
+    QVERIFY(dialogWatch && dialogWatch->isHidden());
+    QVERIFY(timerWatch && !timerWatch->isActive());
+    QCOMPARE(probe::receivers(timer, "timeout()"), 0);
+    QCOMPARE(probe::receivers(dialog, "windowTitleChanged(QString)"), 0);
+    flushDeletes();
+    QVERIFY(!dialogWatch);
+    QVERIFY(!timerWatch);
+
+    // The dialog alone, gone by other means, leaves nothing behind.
+    bc->mSecondDialog = new QWidget(UIManager::getUIHerarchy(0));
+    delete bc->mSecondDialog.data();
+    QVERIFY(!bc->mSecondDialog);
+    bc->dialogTimeSlotMine();
+    QVERIFY(!bc->mSecondDialog);
 }
 
 void TestPrompts::blackPage()

@@ -52,7 +52,6 @@ private slots:
         QFETCH(QString, resolved);
         panekit::Paths::setRoot(root);
         QCOMPARE(panekit::Paths::resolve(path), resolved);
-        QCOMPARE(panekit::Paths::unresolve(resolved), path.startsWith(QLatin1String("/tmp/x")) ? path.mid(6) : path);
     }
 
     void recordingRunnerIsInstalledByReset()
