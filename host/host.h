@@ -3,6 +3,9 @@
 
 #include <QObject>
 
+class QColor;
+class QSize;
+
 // What the demo host shares between its verb files.
 namespace host {
 
@@ -14,6 +17,14 @@ void setEventTarget(QObject *target);
 // Prints a line to standard output at once (the script's output interleaves
 // with the library's printf lines).
 void say(const QString &line);
+
+// Supplies an image the library names but the host owns (a ":/image/..."
+// path outside the library's bundles): a rounded face with a label, put
+// where the widget set finds it, the pixmap cache.
+void supplyImage(const QString &path, const QSize &size, const QColor &face, const QString &label);
+
+// Starts the library as the real host does (start.cpp).
+void startLibrary();
 
 } // namespace host
 

@@ -16,8 +16,9 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFile>
+#include <QPainter>
+#include <QPixmapCache>
 #include <QPointer>
-#include <QTextStream>
 
 #include <cstdio>
 
@@ -57,14 +58,31 @@ void setEventTarget(QObject *target)
     g_target = target;
 }
 
+void supplyImage(const QString &path, const QSize &size, const QColor &face, const QString &label)
+{
+    QPixmap pm(size);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(face);
+    p.drawRoundedRect(QRectF(pm.rect()).adjusted(2, 2, -2, -2), 8, 8);
+    p.setPen(Qt::white);
+    QFont font = p.font();
+    font.setPixelSize(qMin(size.height() * 2 / 5, 48));
+    font.setBold(true);
+    p.setFont(font);
+    p.drawText(pm.rect(), Qt::AlignCenter, label);
+    p.end();
+    QPixmapCache::insert(path, pm);
+}
+
 void say(const QString &line)
 {
     fprintf(stdout, "%s\n", qPrintable(line));
     fflush(stdout);
 }
 
-// Defined beside the controller's verbs; starts the library as a host does.
-void startLibrary();
 
 } // namespace host
 
@@ -110,6 +128,9 @@ int main(int argc, char *argv[])
     QDir().mkpath(root + QStringLiteral("/media/flash/nvm"));
     panekit::Paths::setRoot(root);
     DataSaveControl::setStorageFile(ctx.outDir + QStringLiteral("/settings.ini"));
+    // The host's own images live in the pixmap cache for the whole run: room
+    // enough that the library's full-screen pictures never push them out.
+    QPixmapCache::setCacheLimit(64 * 1024);
     static host::PrintingRunner runner;
     panekit::ProgramRunner::setInstance(&runner);
 

@@ -5,8 +5,6 @@
 #include "base/basecontrol/basecontrol.h"
 
 #include "appdata/appdata.h"
-#include "appframework/modulemanager.h"
-#include "appframework/module.h"
 #include "infomodule/infomodulestandin.h"
 
 namespace host {

@@ -1,4 +1,4 @@
-// Script verbs that need no part of the library: time, screenshots, events.
+// Script verbs for time, screenshots and framework events.
 
 #include "host.h"
 #include "scriptrunner.h"

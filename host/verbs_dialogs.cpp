@@ -12,9 +12,6 @@
 #include "appframework/uimanager.h"
 
 #include <QList>
-#include <QPainter>
-#include <QPixmap>
-#include <QPixmapCache>
 #include <QPointer>
 #include <QWidget>
 
@@ -28,34 +25,15 @@ QList<QPointer<QWidget>> &openDialogs()
     return dialogs;
 }
 
-QPixmap smallButton(const QColor &face, const QString &label)
-{
-    QPixmap pm(64, 48);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(face);
-    p.drawRoundedRect(QRectF(pm.rect()).adjusted(2, 2, -2, -2), 8, 8);
-    p.setPen(Qt::white);
-    QFont font = p.font();
-    font.setPixelSize(20);
-    font.setBold(true);
-    p.setFont(font);
-    p.drawText(pm.rect(), Qt::AlignCenter, label);
-    return pm;
-}
-
 // The strip dialog's small buttons are the host's images, not the library's.
-// The widget set looks image paths up in the pixmap cache first.
 void supplyStripButtons()
 {
     const QColor yes(47, 125, 74);
     const QColor no(154, 59, 59);
-    QPixmapCache::insert(QStringLiteral(":/image/07_yes_small_btn_n.png"), smallButton(yes, QStringLiteral("OK")));
-    QPixmapCache::insert(QStringLiteral(":/image/07_yes_small_btn_d.png"), smallButton(yes.darker(140), QStringLiteral("OK")));
-    QPixmapCache::insert(QStringLiteral(":/image/07_no_small_btn_n.png"), smallButton(no, QStringLiteral("X")));
-    QPixmapCache::insert(QStringLiteral(":/image/07_no_small_btn_d.png"), smallButton(no.darker(140), QStringLiteral("X")));
+    host::supplyImage(QStringLiteral(":/image/07_yes_small_btn_n.png"), QSize(64, 48), yes, QStringLiteral("OK"));
+    host::supplyImage(QStringLiteral(":/image/07_yes_small_btn_d.png"), QSize(64, 48), yes.darker(140), QStringLiteral("OK"));
+    host::supplyImage(QStringLiteral(":/image/07_no_small_btn_n.png"), QSize(64, 48), no, QStringLiteral("X"));
+    host::supplyImage(QStringLiteral(":/image/07_no_small_btn_d.png"), QSize(64, 48), no.darker(140), QStringLiteral("X"));
 }
 
 QWidget *makeDialog(const QString &kind, const QString &text, QWidget *layer)

@@ -10,28 +10,19 @@
 #include "appframework/uimanager.h"
 
 #include <QCoreApplication>
-#include <QPainter>
-#include <QPixmap>
-#include <QPixmapCache>
+#include <QColor>
+#include <QSize>
+
+#include <limits>
 
 namespace {
 
-// The CAN prompt's pictures are the host's, not the library's; the widget
-// set looks image paths up in the pixmap cache first.
+// The CAN prompt's pictures are the host's, not the library's.
 void supplyCanPictures()
 {
-    for (int i = 1; i <= 3; ++i) {
-        QPixmap pm(600, 340);
-        pm.fill(QColor(28, 52, 92));
-        QPainter p(&pm);
-        p.setPen(Qt::white);
-        QFont font = p.font();
-        font.setPixelSize(48);
-        font.setBold(true);
-        p.setFont(font);
-        p.drawText(pm.rect(), Qt::AlignCenter, QStringLiteral("CAN picture %1").arg(i));
-        QPixmapCache::insert(QStringLiteral(":/image/pop%1.png").arg(i), pm);
-    }
+    for (int i = 1; i <= 3; ++i)
+        host::supplyImage(QStringLiteral(":/image/pop%1.png").arg(i), QSize(600, 340), QColor(28, 52, 92),
+                          QStringLiteral("CAN picture %1").arg(i));
 }
 
 QString promptVerb(const QStringList &args, host::Context &)
@@ -58,7 +49,7 @@ QString promptVerb(const QStringList &args, host::Context &)
     }
     if (kind == QLatin1String("can") && args.size() > 2) {
         qlonglong seconds = 0;
-        if (!host::parseNumber(args.at(1), &seconds))
+        if (!host::parseNumber(args.at(1), &seconds) || seconds < 0 || seconds > std::numeric_limits<int>::max())
             return usage;
         supplyCanPictures();
         emit controller->canMessageSgl(args.mid(2).join(QLatin1Char(' ')), int(seconds));

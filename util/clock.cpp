@@ -1,6 +1,5 @@
 #include "util/clock.h"
 
-#include <QElapsedTimer>
 #include <QThread>
 
 #include <atomic>
@@ -76,11 +75,6 @@ void Clock::reset()
     g_fixedUptime = false;
     g_wall = 0;
     g_uptime = 0;
-}
-
-bool Clock::isFixed()
-{
-    return g_fixedWall;
 }
 
 } // namespace panekit

@@ -29,7 +29,6 @@ public:
     static void setUptimeMSecs(qint64 msecs);
     static void advance(qint64 msecs);
     static void reset();
-    static bool isFixed();
 };
 
 } // namespace panekit

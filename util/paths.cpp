@@ -14,7 +14,7 @@ QString &rootRef()
 
 QString Paths::root()
 {
-    return rootRef() == QLatin1String(".") ? QString() : rootRef();
+    return rootRef();
 }
 
 void Paths::setRoot(const QString &root)
@@ -30,14 +30,6 @@ QString Paths::resolve(const QString &path)
     if (path.startsWith(r + QLatin1Char('/')))
         return path;
     return r + (path.startsWith(QLatin1Char('/')) ? path : QLatin1Char('/') + path);
-}
-
-QString Paths::unresolve(const QString &path)
-{
-    const QString r = root();
-    if (r.isEmpty() || r == QLatin1String("/") || !path.startsWith(r + QLatin1Char('/')))
-        return path;
-    return path.mid(r.size());
 }
 
 } // namespace panekit

@@ -17,8 +17,6 @@ public:
     static void setRoot(const QString &root);
     // path with the root prefix in front; path must be absolute.
     static QString resolve(const QString &path);
-    // The inverse: a resolved path back to the unit's view of it.
-    static QString unresolve(const QString &path);
 };
 
 } // namespace panekit
