@@ -41,6 +41,8 @@ class MThreadTimer;
 class PANEKIT_EXPORT BaseControl : public QObject
 {
     Q_OBJECT
+    // System views hand their framework events to customEvent.
+    friend class BaseView;
 
 public:
     ~BaseControl() override;
