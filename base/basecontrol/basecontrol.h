@@ -12,6 +12,7 @@
 #include "infomodule/candatabuffer.h"
 #include "infomodule/infomodule.h"
 
+#include <QDateTime>
 #include <QMap>
 #include <QObject>
 #include <QPixmap>
@@ -267,20 +268,46 @@ public:
 public slots:
     void getPlatformCoreTemperatureSlot();
     void getPlatformCoreTemperatureTestSlot();
+public:
+    // Test hook: the self-test's made-up temperature back to 60.
+    static void resetTemperatureTest();
 
     // --- Brightness and dimmer (basecontrol_brightness.cpp)
 public:
+    // Straight to the MCU link; both level setters restart the display key's
+    // stepping.
+    void setBrightness(int level);
+    void setBacklightType(int type);
+    void setDimmerAutoModeCtrl(int mode);
+    // Day (false) or night (true) by the dimmer mode.
+    void HandleIllumiChange(bool illumi);
+    void adjustBrightnessByIllu(bool on);
+    // The time-of-day switch, run on every heartbeat tick.
     void adjustBrightnessByTime();
 
     // --- System clock (basecontrol_clock.cpp)
 public:
+    // The MCU link's clock, seconds since 1970; 0 while there is no link.
+    uint getCurrentTime();
+    void setTime(long long *seconds);
+    QString getDateVersion();
+    // Arms mClockTimer for the next whole minute (100 ms while the clock
+    // still reads 1970).
     void setTimer();
     void setDateVersion();
+    // The build stamp "yyyyMMdd_hhmm" of a compiler date ("Jul  3 2026") and
+    // time ("11:11:05").
+    static QString dateVersionOf(const char *date, const char *time);
+    // Milliseconds from now to the next whole minute; 100 for a clock at 1970.
+    static int msecsToNextMinute(const QDateTime &now);
 public slots:
     void updateTime();
     void SendCPTimeCLKToMcuSlot(int msg, long param1);
 private slots:
     void updateSysTimeSlot();
+signals:
+    // "hh:mm" (24-hour clock) or "hh:mm AP", at every whole minute.
+    void Sync_time_Sig(QString text);
 
     // --- Factory reset and settings push (basecontrol_factory.cpp)
 public:
