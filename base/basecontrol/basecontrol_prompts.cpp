@@ -389,3 +389,8 @@ void BaseControl::hideWarningPage()
 void BaseControl::setPasswordLockTime(int, QString)
 {
 }
+
+void BaseControl::startSharedDialogTimer(int ms)
+{
+    startDialogTimer(*this, ms);
+}
