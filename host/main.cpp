@@ -15,10 +15,12 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QPainter>
 #include <QPixmapCache>
 #include <QPointer>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -75,6 +77,16 @@ void supplyImage(const QString &path, const QSize &size, const QColor &face, con
     p.drawText(pm.rect(), Qt::AlignCenter, label);
     p.end();
     QPixmapCache::insert(path, pm);
+}
+
+void runEventLoop(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
+    // The script runs outside any outer loop: objects the library let go
+    // during the wait are deleted here.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 void say(const QString &line)

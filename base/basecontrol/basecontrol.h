@@ -42,6 +42,8 @@ class MThreadTimer;
 class PANEKIT_EXPORT BaseControl : public QObject
 {
     Q_OBJECT
+    // System views hand their framework events to customEvent.
+    friend class BaseView;
 
 public:
     ~BaseControl() override;
@@ -394,9 +396,21 @@ public slots:
     void volumeChanged(QString volumeName, int value, bool isMute);
     void streamTypeVolumeChanged(QMap<QString, int> activeVolumes, bool preMute, bool curMute);
     void refreshStreamTypeVolumesSlot(QMap<QString, int> activeVolumes);
+    // User event 25 to the settings module: the rotary's stream and volume.
+    void volumeChangedByRotary(QString type, int volume);
+    // The stream list's exit; a time-out also tells the settings module.
+    void exitListSlot(bool isTimeoutFlag);
+    void refreshAudioStreamType();
 public:
+    // Mode 0 (ACC off): each stored stream volume kept under the
+    // setupprogvolume cap; mode 1: every stream back to its default.
+    void RestoreVolumeData(int mode);
+    // Leave the volume unchanged.
     void reduceVolume();
     void recoveryVolume();
+    // The media volume at percent (0..100) of itself, and set again as it is.
+    void reduceVolumeOpt(int percent);
+    void recoveryVolumeOpt();
 
 public:
     // --- Members, in order
