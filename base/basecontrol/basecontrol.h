@@ -260,6 +260,8 @@ public slots:
     void exitTFTStandbyWithOutReason();
     void HandleCapacitorPowerKey(int val);
     void exitTFTStandby();
+    // Display standby on and off, with the MCU's screen-standby command.
+    void enterTFTStandby();
 public:
     void HandleMcuFakerPowerInfo(int state);
     void handleMachineMiscState(int key, int value);
