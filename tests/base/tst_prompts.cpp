@@ -7,6 +7,7 @@
 // through its own dialogTimeSlot, so each test starts with none.
 
 #include "pktest.h"
+#include "textfit.h"
 
 #include "connectionprobe.h"
 
@@ -181,6 +182,8 @@ private slots:
     void blackPage();
     void notices_data();
     void notices();
+    void textsFit_data();
+    void textsFit();
 };
 
 void TestPrompts::init()
@@ -907,3 +910,62 @@ void TestPrompts::notices()
 
 PK_TEST_MAIN(TestPrompts)
 #include "tst_prompts.moc"
+
+void TestPrompts::textsFit_data()
+{
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<QString>("prompt");
+    QTest::addColumn<QString>("text");
+    const QList<QPair<QString, QString>> prompts{
+        {"module", "Bluetooth service startup failed, try to restart the system."},
+        {"new device", "Phone"},
+        {"search device", ""},
+        {"can", NewDeviceText},
+        {"accept", NewDeviceText},
+        {"strip", "Apple CarPlay is available"},
+        {"top tip", "Software update available"},
+        {"unsupported", ""},
+        {"mfi", "MFi passed"},
+        {"usbif", "USBIF passed"},
+    };
+    for (const QSize &screen : pk::unitScreens()) {
+        for (const auto &prompt : prompts)
+            QTest::newRow(qPrintable(pk::screenName(screen) + QLatin1Char(' ') + prompt.first)) << screen << prompt.first
+                                                                                              << prompt.second;
+    }
+}
+
+void TestPrompts::textsFit()
+{
+    QFETCH(QSize, screen);
+    QFETCH(QString, prompt);
+    QFETCH(QString, text);
+
+    QVERIFY(UIManager::setScreenSize(screen));
+    BaseControl *bc = ctrl();
+    if (prompt == QLatin1String("module"))
+        bc->showModuleDialog(text, 3000);
+    else if (prompt == QLatin1String("new device"))
+        bc->showDeviceModuleDialog(text);
+    else if (prompt == QLatin1String("search device"))
+        bc->showSearchDeviceDialog(0);
+    else if (prompt == QLatin1String("can"))
+        bc->showCanDialog(text, 3);
+    else if (prompt == QLatin1String("accept"))
+        bc->showAcceptDialog(text, 3);
+    else if (prompt == QLatin1String("strip"))
+        bc->reinitializesNonInvasivedialog(text, TopDialog::BtnFlag(TopDialog::BtnOk | TopDialog::BtnCancel), 3000);
+    else if (prompt == QLatin1String("top tip"))
+        bc->showTopTip(text);
+    else if (prompt == QLatin1String("unsupported"))
+        bc->unsupportedDevicePlugin();
+    else if (prompt == QLatin1String("mfi"))
+        bc->notifyMFiTest(text, 0);
+    else
+        bc->notifyUSBIFTest(text, 0);
+    QCoreApplication::sendPostedEvents(UIManager::getNotifyManagerObj());
+
+    UIManager::screenWindow()->show();
+    PK_VERIFY_TEXTS_FIT(UIManager::screenWindow());
+    kxappframework::NotifyManager::instance()->expireAll();
+}
