@@ -173,6 +173,8 @@ private slots:
     void canDialog_data();
     void canDialog();
     void canDialogZeroClosesAtNextTurn();
+    void negativeTimeUsesTheDefault_data();
+    void negativeTimeUsesTheDefault();
     void acceptDialog_data();
     void acceptDialog();
     void confirmPromptsHideAndReplace();
@@ -665,6 +667,43 @@ void TestPrompts::canDialogZeroClosesAtNextTurn()
     QVERIFY(bc->mCanDialog);
     QCOMPARE(runningDialogTimer(), 0);
     QTRY_VERIFY(allDialogsClosed());
+}
+
+void TestPrompts::negativeTimeUsesTheDefault_data()
+{
+    QTest::addColumn<QString>("builder");
+    QTest::addColumn<int>("time");
+    QTest::newRow("CAN prompt, seconds") << "can" << -2;
+    QTest::newRow("module dialog") << "module" << -1;
+    QTest::newRow("accept dialog") << "accept" << -5000;
+    QTest::newRow("search device") << "search device" << -1;
+    QTest::newRow("reinitialized module dialog") << "reinitialize" << -10;
+    QTest::newRow("reinitialized strip dialog") << "strip" << -1;
+}
+
+void TestPrompts::negativeTimeUsesTheDefault()
+{
+    QFETCH(QString, builder);
+    QFETCH(int, time);
+    BaseControl *bc = ctrl();
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^prompt time -\\d+ ms is negative, using 3000 ms$")));
+    if (builder == QLatin1String("can"))
+        bc->showCanDialog(QStringLiteral("Door open"), time);
+    else if (builder == QLatin1String("module"))
+        bc->showModuleDialog(QStringLiteral("Note"), time);
+    else if (builder == QLatin1String("accept"))
+        bc->showAcceptDialog(QStringLiteral("Accept?"), time);
+    else if (builder == QLatin1String("search device"))
+        bc->showSearchDeviceDialog(QStringLiteral("Search?"), time);
+    else if (builder == QLatin1String("reinitialize"))
+        bc->reinitializesModuledialog(QStringLiteral("Question"), 2, time);
+    else
+        bc->reinitializesNonInvasivedialog(QStringLiteral("Strip"), TopDialog::BtnOk, time);
+    QCOMPARE(runningDialogTimer(), 3000);
+
+    // Its end takes the prompt down, as for any prompt.
+    expire(bc->mDialogTimer);
+    QVERIFY(allDialogsClosed());
 }
 
 void TestPrompts::acceptDialog_data()

@@ -388,6 +388,36 @@ private slots:
         QCOMPARE(tipOf(strips().first()), QStringLiteral("Sensor Not Available"));
     }
 
+    void stripTime_data()
+    {
+        QTest::addColumn<int>("msec");
+        QTest::addColumn<int>("interval");
+        QTest::newRow("negative: the default 3000 ms") << -1 << 3000;
+        QTest::newRow("far below zero") << -100000 << 3000;
+        QTest::newRow("0: hidden at the next turn") << 0 << 0;
+        QTest::newRow("as given") << 1500 << 1500;
+    }
+
+    void stripTime()
+    {
+        QFETCH(int, msec);
+        QFETCH(int, interval);
+        if (msec < 0)
+            QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral("strip time %1 ms is negative, using 3000 ms").arg(msec)));
+        view->showWarnMsg(QRect(10, 10, 420, 100), QStringLiteral("Hardware Failure"), msec);
+        const QList<QAbstractEventDispatcher::TimerInfo> timers = QAbstractEventDispatcher::instance()->registeredTimers(view);
+        QCOMPARE(timers.size(), 1);
+        QCOMPARE(timers.first().interval, interval);
+        ComMessage *strip = strips().first();
+        QVERIFY(strip->isVisible());
+        if (interval == 0) {
+            QTRY_VERIFY(!strip->isVisible());
+            return;
+        }
+        pk::fireTimer(view, timers.first().timerId);
+        QVERIFY(!strip->isVisible());
+    }
+
     void secondTapMovesTheSameStrip()
     {
         view->showHideWarningBtn(0, true, 2);
