@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QLoggingCategory>
 #include <QPainter>
 #include <QPixmapCache>
 #include <QPointer>
@@ -102,6 +103,9 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("panekit-host"));
+    // The library's debug lines are part of what the demo shows;
+    // QT_LOGGING_RULES still overrides this.
+    QLoggingCategory::setFilterRules(QStringLiteral("panekit.*.debug=true"));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Demo host for libpanekit.so.1"));

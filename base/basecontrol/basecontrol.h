@@ -3,6 +3,7 @@
 
 #include "base/basecontrol/mcutypes.h"
 #include "base/mappcontrol/mappcontrol.h"
+#include "dialog/comconfirmdialog/comconfirmdialog.h"
 #include "dialog/comdialog/comdialog.h"
 #include "dialog/topdialog/topdialog.h"
 #include "panekit_export.h"
@@ -27,7 +28,6 @@ class QTimer;
 class QTimerEvent;
 class QWidget;
 class BaseControlPrivate;
-class ComConfirmDialog;
 class ComDeviceSelect;
 class ComMessage;
 class FirstFrameMonitor;
@@ -226,6 +226,7 @@ public slots:
 public slots:
     void btPhoneCallStatesChangedSlot(int event);
     void cpPhoneCallStatesChangedSlot(int event);
+    void HandleBTKeyByModule(int nKey);
 public:
     void handleBTKey(int key, int val);
     void handleBTHungup();
@@ -259,6 +260,8 @@ public slots:
     void exitTFTStandbyWithOutReason();
     void HandleCapacitorPowerKey(int val);
     void exitTFTStandby();
+    // Display standby on and off, with the MCU's screen-standby command.
+    void enterTFTStandby();
 public:
     void HandleMcuFakerPowerInfo(int state);
     void handleMachineMiscState(int key, int value);
@@ -312,18 +315,51 @@ signals:
     // --- Factory reset and settings push (basecontrol_factory.cpp)
 public:
     void setFactoryDefault();
+    // "sync", then the 50 ms timer whose tick tells the MCU and powers off.
+    void startFactoryDefaultTimer();
+    // Called by the machine-state items "restore defaults" and "restore
+    // audio defaults"; the settings themselves are the store's.
+    void RestoreDefaultData();
+    void RestoreDefaultAudioData();
+    void SendSettingsToMCU();
+    // Wi-Fi off, then the Bluetooth ACC hook (host entry).
+    void factoryHandler();
 public slots:
     void resetFactoryDefault();
+    void clearSettingData();
     void showResetfactoryDialog(QString msg, int time);
+    void closeResetfactoryDialog();
+    void shutdownSlot();
+private slots:
+    void confirmfactoryDialogClickSLOT(ComConfirmDialog::BtnId id);
 signals:
     void ResetfactoryMessageSgl(QString msg, int time);
+    void factoryResetSig();
 
     // --- Factory auto-test over the MCU link (basecontrol_autotest.cpp)
+public:
+    // The tester's requests as the host splits them from the MCU's message;
+    // data points at the request's payload (at most 256 bytes are read).
+    void ReceiveAutoTestFromMcu(int type, unsigned char *data);
+    void ReceiveScreenAutoTestFromMcu(int type, unsigned char *data);
+    void ReceiveAutoTestDataFromMcu(unsigned char *data);
+    void ReceiveAutoTestWifiFromMcu(unsigned char *data);
+    void openCloseBTWifi(bool open);
+    void changeWifiSwitch(bool on);
 public slots:
     void SendAutoTestStateToMCU(int nType, bool nState);
     void SendBTAutoTestStateToMCU(int nType, bool nState);
+    void SendAutoTestDataToMCU(uint key, uint value);
+    void SendAutoTestDataToMCU(uint key1, uint key2, uint value);
 signals:
     void refreshSetupWiFiTestItemStatus(bool haveAndroidAuto);
+    void autoTestScreenShowColor(int Color);
+    void testViewInit();
+
+    // --- Speech interface (basecontrol_speech.cpp)
+public slots:
+    void receiveSpeechComandSlot(int command);
+    void naviAnnounce(int p);
 
     // --- Prompts and dialog management (basecontrol_prompts.cpp)
 public slots:
@@ -359,6 +395,9 @@ public slots:
     void showPairDialog(QString str, bool autopair, int timeOutMS = 0);
     void hideWarningPage();
     void setPasswordLockTime(int seconds, QString text);
+private:
+    // The shared dialog timer (made on first use) started with ms.
+    void startSharedDialogTimer(int ms);
 signals:
     void promtMessageSgl(QString msg);
     void canMessageSgl(QString msg, int time);
