@@ -165,7 +165,17 @@ public slots:
     void ejectSlot();
     void handleCigLightLeftBtnClick();
     void handleCigLightRightBtnClick();
+    // The host's configurable favourite button (setupFavouriteItem).
+    void handleFavouriteBtnClick();
+    // The host's preset buttons: a radio preset step, else next or previous
+    // track. The text is not read.
+    void ToNextPreset(QString id);
+    void ToPrevPreset(QString id);
+    // One tick of the host's long-press timer for mLongPressKey.
+    void longPressTimerSlot();
 public:
+    // The mute key pressed and released (toggles mute); not in fake power-off.
+    void doMute();
     // Every key handleMcuKey does not name: call keys, factory keys and the
     // hand-over to the current source.
     void handleOtherKey(int key, int val);
@@ -187,6 +197,8 @@ private:
     void dispatchProjectionKey(bool androidAuto, int key, int val);
     // The same key pressed, then released.
     void tapProjectionKey(bool androidAuto, int key);
+    // Forgets that the voice key went to a CarPlay call (resetKeyFilter).
+    static void resetVoiceKeyPairing();
 signals:
     void mcuKeyPressed(int key, int val);
     void mcyKeyToCurSource(int key, int val);
@@ -204,6 +216,8 @@ signals:
     void usbsdKeyDispatch(int key, int val);
     void SiriusXMDispatch(int key, int val);
     void btmusicKeyDispatch(int key, int val);
+    void sourceChangedSig(QString id);
+    void showInfoPageSig(bool state);
 
     // --- Source switching (basecontrol_sources.cpp)
 public:
@@ -230,6 +244,8 @@ public slots:
 public:
     void handleBTKey(int key, int val);
     void handleBTHungup();
+    // The configurable phone button; the arguments are not read.
+    void handleTessaroBTKey(int key, int val);
     // The search-device question's OK: hides the module dialog and opens the
     // connected-device or phone view.
     void goToBluetoothView();
@@ -462,6 +478,8 @@ public:
     QTimer *mSecondDialogTimer = nullptr;
     QTimer *mCallEndTimer = nullptr;        // phone calls: a call that ended during reverse gear
     QPointer<ComMessage> mTopTip;           // prompts: the top tip strip
+    // The long press: the host owns, starts and connects the timer to
+    // longPressTimerSlot, and sets the key held.
     QTimer *mLongPressTimer = nullptr;
     int mLongPressKey = 0;
     quint16 mLongPressCount = 0;
