@@ -16,3 +16,23 @@ void BaseControl::resetFactoryDefault()
 {
     // Filled in with factory reset.
 }
+
+void BaseControl::SendSettingsToMCU()
+{
+    // Filled in with factory reset.
+}
+
+void BaseControl::RestoreDefaultData()
+{
+    // Filled in with factory reset.
+}
+
+void BaseControl::RestoreDefaultAudioData()
+{
+    // Filled in with factory reset.
+}
+
+void BaseControl::shutdownSlot()
+{
+    // Filled in with factory reset.
+}

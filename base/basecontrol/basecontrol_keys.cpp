@@ -440,6 +440,11 @@ void BaseControl::handleMuteKey()
     // Filled in with key handlers.
 }
 
+void BaseControl::doMute()
+{
+    // Filled in with key handlers.
+}
+
 void BaseControl::handleOpenSoundKey(int)
 {
     // Filled in with key handlers.
