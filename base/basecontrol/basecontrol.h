@@ -259,6 +259,7 @@ public slots:
     void exitTFTStandbyWithOutReason();
     void HandleCapacitorPowerKey(int val);
     void exitTFTStandby();
+    void enterTFTStandby();
 public:
     void HandleMcuFakerPowerInfo(int state);
     void handleMachineMiscState(int key, int value);
@@ -369,6 +370,7 @@ public:
     void handleTurnlight(int val);
     void handleCameraKey(int val);
     QString getCamLastSource();
+    void showInfoPage(bool show);
 signals:
     void signalReverseStateChange();
     void adjustBaseBarByReverseSig(bool show);
