@@ -27,6 +27,7 @@
 #include "widgets/kxdislabel.h"
 #include "widgets/kxrollingtext.h"
 
+#include <QDir>
 #include <QSignalSpy>
 
 using barfixture::child;
@@ -252,6 +253,18 @@ private slots:
         auto *carplay = child<KxIconButton>(&bar, "CP_AABtn");
         QCOMPARE(carplay->normalImage(), QStringLiteral(":/basebar_images/01_carplay_icon"));
         QCOMPARE(carplay->currentPixmap().size(), QSize(75, 75));
+    }
+
+    void barBundleHoldsExactlyItsImages()
+    {
+        const QStringList expected = QString("01_android_auto.png 01_carplay_icon.png HOME-N.png HOME-P.png MENU-N.png "
+                                             "MENU-P.png Mute.png bt-off.png bt-on.png full-N.png full-P.png power-N.png "
+                                             "power-P.png split-N.png split-P.png titlebkg.png").split(' ');
+        QStringList actual = QDir(QStringLiteral(":/basebar_images")).entryList(QDir::Files);
+        actual.sort();
+        QStringList sorted = expected;
+        sorted.sort();
+        QCOMPARE(actual, sorted);
     }
 
     void screenOffLinkOnlyWithCloseScreenChild()
