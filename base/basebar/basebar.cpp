@@ -229,6 +229,14 @@ void BaseBar::scaleToRect(const QRect &rect)
         child->setMinimumSize(scaled(child->minimumSize()));
         child->setMaximumSize(scaled(child->maximumSize()));
         child->setGeometry(qRound(g.x() * sx), qRound(g.y() * sy), qRound(g.width() * sx), qRound(g.height() * sy));
+        // Texts and pictures shrink with their places.
+        if (child->testAttribute(Qt::WA_SetFont) && child->font().pointSize() > 0) {
+            QFont font = child->font();
+            font.setPointSize(qMax(1, qRound(font.pointSize() * qMin(sx, sy))));
+            child->setFont(font);
+        }
+        if (auto *button = qobject_cast<KxIconButton *>(child))
+            button->setShowMode(KxIconButton::ShowStretched);
     }
 }
 

@@ -405,6 +405,8 @@ private slots:
         BaseBar bar(QRect(0, 0, 102, 600));
         QCOMPARE(child<QWidget>(&bar, "homeBtn")->geometry(), QRect(0, 516, 92, 64));
         QCOMPARE(child<QWidget>(&bar, "bgMask")->geometry(), QRect(0, 0, 102, 600));
+        QCOMPARE(child<QWidget>(&bar, "timerLab")->font().pointSize(), 15);
+        QCOMPARE(child<KxIconButton>(&bar, "homeBtn")->showMode(), int(KxIconButton::ShowStretched));
     }
 
     // One row per connection the constructor makes: fired once, its effect seen.
