@@ -304,6 +304,18 @@ private slots:
         QVERIFY(bar->isHidden());
     }
 
+    // The form's title is a KxRollingText, not a QLabel: only a host's
+    // QLabel title is hidden.
+    void hideHomeBtnAndTitle()
+    {
+        BaseBar bar(kBarRect);
+        bar.hideHomeBtnAndTitle();
+        QVERIFY(child<QWidget>(&bar, "homeBtn")->isHidden());
+        QVERIFY(!child<QWidget>(&bar, "titleLab")->isHidden());
+        bar.setHomeBtnShow(true);
+        QVERIFY(!child<QWidget>(&bar, "homeBtn")->isHidden());
+    }
+
     void agsRvSignalShowsAndRaises()
     {
         BaseBar bar(kBarRect);
