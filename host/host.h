@@ -30,6 +30,10 @@ void supplyImage(const QString &path, const QSize &size, const QColor &face, con
 // Starts the library as the real host does (start.cpp).
 void startLibrary();
 
+// Builds the host's status bar on the system bar's rectangle, in place of
+// the one before (verbs_bar.cpp).
+void buildMainBar();
+
 } // namespace host
 
 #endif
