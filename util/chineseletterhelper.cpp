@@ -89,8 +89,9 @@ QString ChineseLetterHelper::GetFirstLetter(QString const &text, int count)
     if (text.isEmpty())
         return QString();
 
-    // The first 255 UTF-16 units as code points, zero after the end.
-    uint codes[MaxUnits + 1] = {};
+    // The first 255 UTF-16 units as code points, then a zero: the walk
+    // never reads past it, as a zero ends the index.
+    uint codes[MaxUnits + 1];
     const int units = qMin(text.size(), MaxUnits);
     const QChar *data = text.constData();
     int n = 0;
@@ -103,6 +104,7 @@ QString ChineseLetterHelper::GetFirstLetter(QString const &text, int count)
             codes[n++] = u;
         }
     }
+    codes[n] = 0;
 
     int budget = units;
     if (count >= 1 && count < budget)
