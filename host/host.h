@@ -18,6 +18,10 @@ void setEventTarget(QObject *target);
 // with the library's printf lines).
 void say(const QString &line);
 
+// Runs the event loop for ms milliseconds: the host sleeps until the next
+// event or timer, as it would on the unit.
+void runEventLoop(int ms);
+
 // Supplies an image the library names but the host owns (a ":/image/..."
 // path outside the library's bundles): a rounded face with a label, put
 // where the widget set finds it, the pixmap cache.

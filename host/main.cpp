@@ -15,10 +15,13 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
+#include <QLoggingCategory>
 #include <QPainter>
 #include <QPixmapCache>
 #include <QPointer>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -77,6 +80,16 @@ void supplyImage(const QString &path, const QSize &size, const QColor &face, con
     QPixmapCache::insert(path, pm);
 }
 
+void runEventLoop(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
+    // The script runs outside any outer loop: objects the library let go
+    // during the wait are deleted here.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 void say(const QString &line)
 {
     fprintf(stdout, "%s\n", qPrintable(line));
@@ -90,6 +103,9 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("panekit-host"));
+    // The library's debug lines are part of what the demo shows;
+    // QT_LOGGING_RULES still overrides this.
+    QLoggingCategory::setFilterRules(QStringLiteral("panekit.*.debug=true"));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Demo host for libpanekit.so.1"));

@@ -43,6 +43,15 @@ bool parseNumber(const QString &text, qlonglong *value)
     return ok;
 }
 
+bool parseInt(const QString &text, qlonglong low, qlonglong high, int *value)
+{
+    qlonglong number = 0;
+    if (!parseNumber(text, &number) || number < low || number > high)
+        return false;
+    *value = int(number);
+    return true;
+}
+
 QString parseHexBytes(const QStringList &words, QByteArray *bytes)
 {
     for (QString word : words) {

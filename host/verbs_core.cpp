@@ -9,24 +9,21 @@
 #include "appframework/uimanager.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QPixmap>
 #include <QWidget>
 
+#include <limits>
+
 namespace {
 
 QString waitVerb(const QStringList &args, host::Context &)
 {
-    qlonglong ms = 0;
-    if (args.size() != 1 || !host::parseNumber(args.first(), &ms) || ms < 0)
+    int ms = 0;
+    if (args.size() != 1 || !host::parseInt(args.first(), 0, std::numeric_limits<int>::max(), &ms))
         return QStringLiteral("needs a time in milliseconds");
-    QDeadlineTimer deadline(ms);
-    do {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    } while (!deadline.hasExpired());
+    host::runEventLoop(ms);
     return QString();
 }
 
@@ -80,8 +77,21 @@ QString eventVerb(const QStringList &args, host::Context &)
     return QString();
 }
 
+// The unit's screen size for what the script builds next.
+QString screenVerb(const QStringList &args, host::Context &)
+{
+    const QStringList wh = args.size() == 1 ? args.first().split(QLatin1Char('x')) : QStringList();
+    int width = 0;
+    int height = 0;
+    if (wh.size() != 2 || !host::parseInt(wh.at(0), 1, 65535, &width) || !host::parseInt(wh.at(1), 1, 65535, &height)
+        || !kxappframework::UIManager::setScreenSize(QSize(width, height)))
+        return QStringLiteral("needs 1366x768 or 1024x600");
+    return QString();
+}
+
 } // namespace
 
 PANEKIT_HOST_VERB("wait", "MS", waitVerb);
+PANEKIT_HOST_VERB("screen", "WxH", screenVerb);
 PANEKIT_HOST_VERB("shot", "FILE.png", shotVerb);
 PANEKIT_HOST_VERB("event", "TYPE INDEX [PARAM]", eventVerb);

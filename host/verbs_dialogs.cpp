@@ -36,13 +36,21 @@ void supplyStripButtons()
     host::supplyImage(QStringLiteral(":/image/07_no_small_btn_d.png"), QSize(64, 48), no.darker(140), QStringLiteral("X"));
 }
 
+// Prints each button answer, so that a script's taps show what they did.
+template<typename Dialog, typename Id>
+Dialog *announce(Dialog *dialog, void (Dialog::*clicked)(Id))
+{
+    QObject::connect(dialog, clicked, dialog, [](Id id) { host::say(QStringLiteral("dialog button %1").arg(int(id))); });
+    return dialog;
+}
+
 QWidget *makeDialog(const QString &kind, const QString &text, QWidget *layer)
 {
     const QRect main = UIManager::getMainAreaRect();
     if (kind == QLatin1String("message"))
-        return new ComDialog(main, text, 2, layer);
+        return announce(new ComDialog(main, text, 2, layer), &ComDialog::btnClicked);
     if (kind == QLatin1String("pair"))
-        return new ComDialog(main, text, layer);
+        return announce(new ComDialog(main, text, layer), &ComDialog::btnClicked);
     if (kind == QLatin1String("message-strip")) {
         const QRect strip(main.x() + (main.width() - 800) / 2, main.y() + 20, 800, 70);
         auto *notice = new ComMessage(strip, text, layer);
@@ -50,10 +58,12 @@ QWidget *makeDialog(const QString &kind, const QString &text, QWidget *layer)
         return notice;
     }
     if (kind == QLatin1String("confirm"))
-        return new ComConfirmDialog(main, text, 2, layer);
+        return announce(new ComConfirmDialog(main, text, 2, layer), &ComConfirmDialog::btnClicked);
     if (kind == QLatin1String("strip")) {
         supplyStripButtons();
-        return new TopDialog(UIManager::getSystemViewRect(), text, TopDialog::BtnFlag(TopDialog::BtnOk | TopDialog::BtnCancel), layer);
+        return announce(new TopDialog(UIManager::getSystemViewRect(), text,
+                                      TopDialog::BtnFlag(TopDialog::BtnOk | TopDialog::BtnCancel), layer),
+                        &TopDialog::btnClicked);
     }
     return nullptr;
 }

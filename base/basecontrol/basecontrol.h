@@ -3,6 +3,7 @@
 
 #include "base/basecontrol/mcutypes.h"
 #include "base/mappcontrol/mappcontrol.h"
+#include "dialog/comconfirmdialog/comconfirmdialog.h"
 #include "dialog/comdialog/comdialog.h"
 #include "dialog/topdialog/topdialog.h"
 #include "panekit_export.h"
@@ -12,6 +13,7 @@
 #include "infomodule/candatabuffer.h"
 #include "infomodule/infomodule.h"
 
+#include <QDateTime>
 #include <QMap>
 #include <QObject>
 #include <QPixmap>
@@ -26,7 +28,6 @@ class QTimer;
 class QTimerEvent;
 class QWidget;
 class BaseControlPrivate;
-class ComConfirmDialog;
 class ComDeviceSelect;
 class ComMessage;
 class FirstFrameMonitor;
@@ -41,6 +42,8 @@ class MThreadTimer;
 class PANEKIT_EXPORT BaseControl : public QObject
 {
     Q_OBJECT
+    // System views hand their framework events to customEvent.
+    friend class BaseView;
 
 public:
     ~BaseControl() override;
@@ -223,6 +226,7 @@ public slots:
 public slots:
     void btPhoneCallStatesChangedSlot(int event);
     void cpPhoneCallStatesChangedSlot(int event);
+    void HandleBTKeyByModule(int nKey);
 public:
     void handleBTKey(int key, int val);
     void handleBTHungup();
@@ -256,6 +260,8 @@ public slots:
     void exitTFTStandbyWithOutReason();
     void HandleCapacitorPowerKey(int val);
     void exitTFTStandby();
+    // Display standby on and off, with the MCU's screen-standby command.
+    void enterTFTStandby();
 public:
     void HandleMcuFakerPowerInfo(int state);
     void handleMachineMiscState(int key, int value);
@@ -265,36 +271,95 @@ public:
 public slots:
     void getPlatformCoreTemperatureSlot();
     void getPlatformCoreTemperatureTestSlot();
+public:
+    // Test hook: the self-test's made-up temperature back to 60.
+    static void resetTemperatureTest();
 
     // --- Brightness and dimmer (basecontrol_brightness.cpp)
 public:
+    // Straight to the MCU link; both level setters restart the display key's
+    // stepping.
+    void setBrightness(int level);
+    void setBacklightType(int type);
+    void setDimmerAutoModeCtrl(int mode);
+    // Day (false) or night (true) by the dimmer mode.
+    void HandleIllumiChange(bool illumi);
+    void adjustBrightnessByIllu(bool on);
+    // The time-of-day switch, run on every heartbeat tick.
     void adjustBrightnessByTime();
 
     // --- System clock (basecontrol_clock.cpp)
 public:
+    // The MCU link's clock, seconds since 1970; 0 while there is no link.
+    uint getCurrentTime();
+    void setTime(long long *seconds);
+    QString getDateVersion();
+    // Arms mClockTimer for the next whole minute (100 ms while the clock
+    // still reads 1970).
     void setTimer();
     void setDateVersion();
+    // The build stamp "yyyyMMdd_hhmm" of a compiler date ("Jul  3 2026") and
+    // time ("11:11:05").
+    static QString dateVersionOf(const char *date, const char *time);
+    // Milliseconds from now to the next whole minute; 100 for a clock at 1970.
+    static int msecsToNextMinute(const QDateTime &now);
 public slots:
     void updateTime();
     void SendCPTimeCLKToMcuSlot(int msg, long param1);
 private slots:
     void updateSysTimeSlot();
+signals:
+    // "hh:mm" (24-hour clock) or "hh:mm AP", at every whole minute.
+    void Sync_time_Sig(QString text);
 
     // --- Factory reset and settings push (basecontrol_factory.cpp)
 public:
     void setFactoryDefault();
+    // "sync", then the 50 ms timer whose tick tells the MCU and powers off.
+    void startFactoryDefaultTimer();
+    // Called by the machine-state items "restore defaults" and "restore
+    // audio defaults"; the settings themselves are the store's.
+    void RestoreDefaultData();
+    void RestoreDefaultAudioData();
+    void SendSettingsToMCU();
+    // Wi-Fi off, then the Bluetooth ACC hook (host entry).
+    void factoryHandler();
 public slots:
     void resetFactoryDefault();
+    void clearSettingData();
     void showResetfactoryDialog(QString msg, int time);
+    void closeResetfactoryDialog();
+    void shutdownSlot();
+private slots:
+    void confirmfactoryDialogClickSLOT(ComConfirmDialog::BtnId id);
 signals:
     void ResetfactoryMessageSgl(QString msg, int time);
+    void factoryResetSig();
 
     // --- Factory auto-test over the MCU link (basecontrol_autotest.cpp)
+public:
+    // The tester's requests as the host splits them from the MCU's message;
+    // data points at the request's payload (at most 256 bytes are read).
+    void ReceiveAutoTestFromMcu(int type, unsigned char *data);
+    void ReceiveScreenAutoTestFromMcu(int type, unsigned char *data);
+    void ReceiveAutoTestDataFromMcu(unsigned char *data);
+    void ReceiveAutoTestWifiFromMcu(unsigned char *data);
+    void openCloseBTWifi(bool open);
+    void changeWifiSwitch(bool on);
 public slots:
     void SendAutoTestStateToMCU(int nType, bool nState);
     void SendBTAutoTestStateToMCU(int nType, bool nState);
+    void SendAutoTestDataToMCU(uint key, uint value);
+    void SendAutoTestDataToMCU(uint key1, uint key2, uint value);
 signals:
     void refreshSetupWiFiTestItemStatus(bool haveAndroidAuto);
+    void autoTestScreenShowColor(int Color);
+    void testViewInit();
+
+    // --- Speech interface (basecontrol_speech.cpp)
+public slots:
+    void receiveSpeechComandSlot(int command);
+    void naviAnnounce(int p);
 
     // --- Prompts and dialog management (basecontrol_prompts.cpp)
 public slots:
@@ -330,6 +395,9 @@ public slots:
     void showPairDialog(QString str, bool autopair, int timeOutMS = 0);
     void hideWarningPage();
     void setPasswordLockTime(int seconds, QString text);
+private:
+    // The shared dialog timer (made on first use) started with ms.
+    void startSharedDialogTimer(int ms);
 signals:
     void promtMessageSgl(QString msg);
     void canMessageSgl(QString msg, int time);
@@ -365,9 +433,21 @@ public slots:
     void volumeChanged(QString volumeName, int value, bool isMute);
     void streamTypeVolumeChanged(QMap<QString, int> activeVolumes, bool preMute, bool curMute);
     void refreshStreamTypeVolumesSlot(QMap<QString, int> activeVolumes);
+    // User event 25 to the settings module: the rotary's stream and volume.
+    void volumeChangedByRotary(QString type, int volume);
+    // The stream list's exit; a time-out also tells the settings module.
+    void exitListSlot(bool isTimeoutFlag);
+    void refreshAudioStreamType();
 public:
+    // Mode 0 (ACC off): each stored stream volume kept under the
+    // setupprogvolume cap; mode 1: every stream back to its default.
+    void RestoreVolumeData(int mode);
+    // Leave the volume unchanged.
     void reduceVolume();
     void recoveryVolume();
+    // The media volume at percent (0..100) of itself, and set again as it is.
+    void reduceVolumeOpt(int percent);
+    void recoveryVolumeOpt();
 
 public:
     // --- Members, in order

@@ -2,14 +2,14 @@
 
 #include "base/basecontrol/basecontrol.h"
 
+#include "util/logging.h"
+
 #include "appdata/appdata.h"
 #include "appframework/activitymanager.h"
 #include "services/audiocontrol.h"
 #include "settings/datadefault.h"
 #include "settings/datasavecontrol.h"
 #include "settings/setupstridconst.h"
-
-#include <QDebug>
 
 namespace {
 
@@ -169,7 +169,7 @@ void BaseControl::tapProjectionKey(bool androidAuto, int key)
 
 void BaseControl::handleMcuKey(int key, int val)
 {
-    qDebug() << "handleMcuKey" << key << val;
+    qCDebug(lcKeys) << "handleMcuKey" << key << val;
 
     AppData *data = AppData::GetInstance();
     if (!data || data->getIsUpdating())
@@ -226,7 +226,7 @@ void BaseControl::handleMcuKey(int key, int val)
             dispatchProjectionKey(false, FwProjectionVoice, val);
         break;
     case 68:
-        qDebug() << "=========================UICC_OPEN_MENU>" << val;
+        qCDebug(lcKeys) << "=========================UICC_OPEN_MENU>" << val;
         data->setStartPasswordParam(val);
         break;
     case 70:
@@ -286,7 +286,7 @@ void BaseControl::handleMcuKey(int key, int val)
             HandleCapacitorPowerKey(0);
         } else if (!data->getIsReversing()) {
             if (infoSysState(QStringLiteral("btPhoneCallState")))
-                qDebug() << "UICC_MENU, it is calling";
+                qCDebug(lcKeys) << "UICC_MENU, it is calling";
             else
                 HomeKeyPressed();
         }

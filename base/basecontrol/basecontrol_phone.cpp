@@ -26,3 +26,8 @@ void BaseControl::goToBluetoothView()
 {
     // Filled in with phone calls.
 }
+
+void BaseControl::HandleBTKeyByModule(int)
+{
+    // Filled in with phone calls.
+}

@@ -41,3 +41,8 @@ void BaseControl::handleTFTStandbyKey()
 {
     // Filled in with power, standby and ACC.
 }
+
+void BaseControl::enterTFTStandby()
+{
+    // Filled in with power, standby and ACC.
+}
