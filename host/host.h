@@ -27,6 +27,10 @@ void runEventLoop(int ms);
 // where the widget set finds it, the pixmap cache.
 void supplyImage(const QString &path, const QSize &size, const QColor &face, const QString &label);
 
+// What a program the library runs prints, as the demo's sandbox would have
+// it (the "mount" table, for one); programs not set print nothing.
+void setProgramOutput(const QString &program, const QByteArray &output);
+
 // Starts the library as the real host does (start.cpp).
 void startLibrary();
 

@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QHash>
 #include <QLoggingCategory>
 #include <QPainter>
 #include <QPixmapCache>
@@ -29,6 +30,7 @@ namespace host {
 
 namespace {
 QPointer<QObject> g_target;
+QHash<QString, QByteArray> g_programOutput;
 
 // The demo never runs a program for real: it would power off or sync the
 // machine it runs on. It prints what the library asked for instead.
@@ -41,6 +43,7 @@ public:
         panekit::ProgramResult result;
         result.started = true;
         result.exitCode = 0;
+        result.output = g_programOutput.value(program);
         return result;
     }
     bool startDetached(const QString &program, const QStringList &arguments) override
@@ -50,6 +53,11 @@ public:
     }
 };
 } // namespace
+
+void setProgramOutput(const QString &program, const QByteArray &output)
+{
+    g_programOutput.insert(program, output);
+}
 
 QObject *eventTarget()
 {
