@@ -115,6 +115,9 @@ protected:
     void timerEvent(QTimerEvent *event) override;
 
 private:
+    // --- Software update: a pack below 16,000,000 bytes holds only a logo.
+    bool updatePackIsLogo() const;
+
     Q_DISABLE_COPY(MAppControl)
 };
 

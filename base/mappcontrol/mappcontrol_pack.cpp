@@ -122,6 +122,11 @@ bool partsMatch(QFile &info, const QByteArrayList &table)
 
 } // namespace
 
+bool MAppControl::updatePackIsLogo() const
+{
+    return mUpdatePackSize > 0 && mUpdatePackSize < LogoPackLimit;
+}
+
 void MAppControl::verifyVelmarPack(QString dir)
 {
     PlatformControl *platform = PlatformControl::getInstance();
@@ -152,7 +157,7 @@ void MAppControl::ChecksumVerified(int state)
     const bool good = state == 0 && checkMtdPartsInfo();
     QString text;
     if (good) {
-        const bool logo = mUpdatePackSize > 0 && mUpdatePackSize < LogoPackLimit;
+        const bool logo = updatePackIsLogo();
         if (AppData::GetInstance()->otaFlag != 0)
             text = logo ? tr("Are you sure to OTA upgrade the logo immediately?")
                         : tr("Are you sure to OTA upgrade the software immediately?");

@@ -24,7 +24,6 @@ namespace {
 constexpr qint64 MountQuietMs = 24000;
 constexpr int UsbPortPromptDelayMs = 1500;
 constexpr int UsbPortPromptMs = 3000;
-constexpr qint64 LogoPackLimit = 16000000;
 
 // The file's size when name is a regular file directly in dir, else -1.
 qint64 regularFileSize(const QString &dir, const QString &name)
@@ -136,7 +135,7 @@ bool MAppControl::checkUpdateFile(const QString &dev, bool autoUpdate)
                 SLOT(deviceUnMountedSlot(AppMediaType,QString)), Qt::UniqueConnection);
 
     if (mask & 16) {
-        if (mUpdatePackSize > 0 && mUpdatePackSize < LogoPackLimit)
+        if (updatePackIsLogo())
             dialog->setPromptMsg(QStringLiteral("Are you sure to upgrade the logo immediately?"));
         else
             dialog->setPromptMsg(tr("Are you sure to upgrade the software immediately?"));

@@ -22,7 +22,6 @@ bool SystemUpdateCheck::bIsHaveInstance = false;
 
 namespace {
 
-constexpr int CloseMs = 60000;
 constexpr int AutoUpdateMs = 10000;
 const QRect DialogRect(300, 170, 790, 396);
 

@@ -67,6 +67,10 @@ private slots:
     void ctlCheckToggled(bool check);
 
 private:
+    // Unanswered for this long, or this long after the confirmation, the
+    // dialog goes.
+    static constexpr int CloseMs = 60000;
+
     void confirmSequence();
     void dabTimerFired();
     void blackScreenTimerFired();

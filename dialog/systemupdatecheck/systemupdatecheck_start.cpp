@@ -29,7 +29,6 @@
 
 namespace {
 
-constexpr int CloseMs = 60000;
 constexpr int DabStartMs = 1500;
 constexpr int BlackScreenMs = 3000;
 constexpr int SyncTimeoutMs = 20000;

@@ -55,21 +55,6 @@ void mountAs(const QString &type)
     RecordingRunner::global().setResult(QStringLiteral("mount"), mount);
 }
 
-QString question(SystemUpdateCheck *dialog)
-{
-    return dialog->findChild<QLabel *>(QStringLiteral("titlelabel"))->text();
-}
-
-QString buttons(SystemUpdateCheck *dialog)
-{
-    QStringList shown;
-    if (!dialog->findChild<QWidget *>(QStringLiteral("confirmButton"))->isHidden())
-        shown << QStringLiteral("OK");
-    if (!dialog->findChild<QWidget *>(QStringLiteral("cancelButton"))->isHidden())
-        shown << QStringLiteral("Cancel");
-    return shown.join(QLatin1Char(' '));
-}
-
 QString shownPrompt()
 {
     for (QLabel *l : UIManager::getUIHerarchy(0)->findChildren<QLabel *>()) {
@@ -99,6 +84,8 @@ private slots:
     void verification();
     void verificationAndAutoConfirm_data();
     void verificationAndAutoConfirm();
+    void autoConfirmAfterFileSystem_data();
+    void autoConfirmAfterFileSystem();
     void answerReachesOnlyTheAsker();
     void noPlatformService();
     void hostileMedia_data();
@@ -219,8 +206,8 @@ void TestUpdateDetect::detection()
         QCOMPARE(data->getUpdateType(), mask);
         QCOMPARE(data->updateDir, Dev);
         QCOMPARE(dialog->devName(), Dev);
-        QCOMPARE(::question(dialog), question);
-        QCOMPARE(::buttons(dialog), buttons);
+        QCOMPARE(update::question(dialog), question);
+        QCOMPARE(update::buttons(dialog), buttons);
         QVERIFY(dialog->isVisible());
         QCOMPARE(dialog->parentWidget(), UIManager::getUIHerarchy(0));
     }
@@ -330,11 +317,11 @@ void TestUpdateDetect::verification()
     QTest::ignoreMessage(QtInfoMsg, "[SystemUpdate] ver is: \"NewCUSTVer:C1.2\\nNewSDKVer:S3.4\\n\"");
     QVERIFY(app().checkUpdateFile(Dev, false));
     SystemUpdateCheck *dialog = app().mSystemUpdateCheck;
-    QCOMPARE(::buttons(dialog), QString());
+    QCOMPARE(update::buttons(dialog), QString());
     AppData::GetInstance()->otaFlag = ota;
     QVERIFY(PlatformControl::testAnswerChecksum(state));
-    QCOMPARE(::question(dialog), question);
-    QCOMPARE(::buttons(dialog), buttons);
+    QCOMPARE(update::question(dialog), question);
+    QCOMPARE(update::buttons(dialog), buttons);
 }
 
 void TestUpdateDetect::verificationAndAutoConfirm_data()
@@ -359,6 +346,30 @@ void TestUpdateDetect::verificationAndAutoConfirm()
     QCOMPARE(update::timerWithInterval(dialog, 10000) != 0, countdown);
 }
 
+void TestUpdateDetect::autoConfirmAfterFileSystem_data()
+{
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QString>("fs");
+    QTest::addColumn<bool>("countdown");
+    QTest::newRow("mask 1 on FAT: counts down") << App << "vfat" << true;
+    QTest::newRow("mask 2 on exFAT: counts down") << QStringList{Mcu} << "exfat" << true;
+    QTest::newRow("exFAT refused: stopped") << App << "exfat" << false;
+    QTest::newRow("exFAT with NOT_CHECK_FS: the user answers") << (App + QStringList{"NOT_CHECK_FS"}) << "exfat" << false;
+}
+
+void TestUpdateDetect::autoConfirmAfterFileSystem()
+{
+    QFETCH(QStringList, files);
+    QFETCH(QString, fs);
+    QFETCH(bool, countdown);
+    m_root->medium(Dev, files + QStringList{"DEFAULT_AUTO_UPDATE.BIN"});
+    mountAs(fs);
+    app().checkUpdateFile(Dev, false);
+    SystemUpdateCheck *dialog = app().mSystemUpdateCheck;
+    QVERIFY(dialog);
+    QCOMPARE(update::timerWithInterval(dialog, 10000) != 0, countdown);
+}
+
 void TestUpdateDetect::answerReachesOnlyTheAsker()
 {
     m_root->medium(Dev, pack(20000000));
@@ -372,14 +383,14 @@ void TestUpdateDetect::answerReachesOnlyTheAsker()
 
     // The first medium's answer finds its dialog gone.
     PlatformControl::testAnswerChecksum(0);
-    QCOMPARE(question(second), QStringLiteral("Performing file verification."));
+    QCOMPARE(update::question(second), QStringLiteral("Performing file verification."));
     PlatformControl::testAnswerChecksum(0);
-    QCOMPARE(question(second), Form);
-    QCOMPARE(buttons(second), QStringLiteral("OK Cancel"));
+    QCOMPARE(update::question(second), Form);
+    QCOMPARE(update::buttons(second), QStringLiteral("OK Cancel"));
     // A stray answer afterwards changes nothing.
     second->setPromptMsg(QStringLiteral("kept"));
     PlatformControl::testAnswerChecksum(1);
-    QCOMPARE(question(second), QStringLiteral("kept"));
+    QCOMPARE(update::question(second), QStringLiteral("kept"));
 }
 
 void TestUpdateDetect::noPlatformService()
@@ -388,8 +399,8 @@ void TestUpdateDetect::noPlatformService()
     PlatformControl::testSetAvailable(false);
     QVERIFY(app().checkUpdateFile(Dev, false));
     SystemUpdateCheck *dialog = app().mSystemUpdateCheck;
-    QCOMPARE(question(dialog), QStringLiteral("Performing file verification."));
-    QCOMPARE(buttons(dialog), QString());
+    QCOMPARE(update::question(dialog), QStringLiteral("Performing file verification."));
+    QCOMPARE(update::buttons(dialog), QString());
     // Its close timer still ends it.
     QVERIFY(update::timerWithInterval(dialog, 60000));
 }

@@ -33,22 +33,6 @@ namespace {
 const QString Dev = QStringLiteral("/media/sda1");
 const QString McuImage = QStringLiteral("kxpf_PU_STM32F103.img");
 
-QString label(SystemUpdateCheck *dialog)
-{
-    return child<QLabel>(dialog, "titlelabel")->text();
-}
-
-// Which of OK and Cancel are not hidden, e.g. "OK Cancel".
-QString buttons(SystemUpdateCheck *dialog)
-{
-    QStringList shown;
-    if (!child<QWidget>(dialog, "confirmButton")->isHidden())
-        shown << QStringLiteral("OK");
-    if (!child<QWidget>(dialog, "cancelButton")->isHidden())
-        shown << QStringLiteral("Cancel");
-    return shown.join(QLatin1Char(' '));
-}
-
 QStringList shownBoxes(SystemUpdateCheck *dialog)
 {
     QStringList names;
@@ -230,7 +214,7 @@ void TestSystemUpdateCheck::formTexts()
     QVERIFY(QCoreApplication::installTranslator(&translator));
     SystemUpdateCheck *translated = newDialog();
     QCoreApplication::removeTranslator(&translator);
-    QCOMPARE(label(translated), QStringLiteral("SystemUpdateCheck|Are you sure to upgrade the software immediately?"));
+    QCOMPARE(update::question(translated), QStringLiteral("SystemUpdateCheck|Are you sure to upgrade the software immediately?"));
     QCOMPARE(child<QPushButton>(translated, "cancelButton")->text(), QStringLiteral("SystemUpdateCheck|Cancel"));
     QCOMPARE(child<QPushButton>(translated, "confirmButton")->text(), QStringLiteral("OK"));
     QCOMPARE(child<QCheckBox>(translated, "tunerCheckBox")->text(), QStringLiteral("Tuner Fw"));
@@ -423,7 +407,7 @@ void TestSystemUpdateCheck::autoConfirm()
     delete m_dialog;
 
     dialog = newDialog(2, {"DEFAULT_AUTO_UPDATE.BIN"});
-    QCOMPARE(label(dialog), QStringLiteral("After 10 seconds, the system will automatically upgrade!"));
+    QCOMPARE(update::question(dialog), QStringLiteral("After 10 seconds, the system will automatically upgrade!"));
     const int id = update::timerWithInterval(dialog, 10000);
     QVERIFY(id);
     standin::Record::clear();
@@ -577,7 +561,7 @@ void TestSystemUpdateCheck::startSequence()
     QCOMPARE(dab.count(), dabSignal ? 1 : 0);
     QCOMPARE(m_dialog ? QStringLiteral("hidden") : QStringLiteral("gone"), after);
     if (m_dialog)
-        QVERIFY(m_dialog->isHidden() || buttons(m_dialog).isEmpty());
+        QVERIFY(m_dialog->isHidden() || update::buttons(m_dialog).isEmpty());
     // Files are flushed after each flag written.
     const int syncs = ((mask & 3) == 1 ? 1 : 0) + ((mask & 16) ? 1 : 0);
     QCOMPARE(RecordingRunner::global().runsOf("sync").size(), syncs);

@@ -1,6 +1,7 @@
 #ifndef UPDATEFIXTURE_H
 #define UPDATEFIXTURE_H
 
+#include "dialog/systemupdatecheck/systemupdatecheck.h"
 #include "util/paths.h"
 
 #include "record/standinrecord.h"
@@ -9,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -77,6 +79,23 @@ inline int timerWithInterval(QObject *obj, int ms)
             return timer.timerId;
     }
     return 0;
+}
+
+// The update dialog's question.
+inline QString question(SystemUpdateCheck *dialog)
+{
+    return dialog->findChild<QLabel *>(QStringLiteral("titlelabel"))->text();
+}
+
+// Which of OK and Cancel are not hidden, e.g. "OK Cancel".
+inline QString buttons(SystemUpdateCheck *dialog)
+{
+    QStringList shown;
+    if (!dialog->findChild<QWidget *>(QStringLiteral("confirmButton"))->isHidden())
+        shown << QStringLiteral("OK");
+    if (!dialog->findChild<QWidget *>(QStringLiteral("cancelButton"))->isHidden())
+        shown << QStringLiteral("Cancel");
+    return shown.join(QLatin1Char(' '));
 }
 
 // The calls of the given stand-ins, as text, in order.
