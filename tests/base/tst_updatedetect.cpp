@@ -7,6 +7,7 @@
 #include "updatefixture.h"
 
 #include "connectionprobe.h"
+#include "tests/dialog/formcheck.h"
 
 #include "base/basecontrol/basecontrol.h"
 #include "base/mappcontrol/mappcontrol.h"
@@ -88,6 +89,8 @@ private slots:
     void autoConfirmAfterFileSystem();
     void answerReachesOnlyTheAsker();
     void noPlatformService();
+    void translatedTexts_data();
+    void translatedTexts();
     void hostileMedia_data();
     void hostileMedia();
     void linkedUpdateFiles();
@@ -403,6 +406,45 @@ void TestUpdateDetect::noPlatformService()
     QCOMPARE(update::buttons(dialog), QString());
     // Its close timer still ends it.
     QVERIFY(update::timerWithInterval(dialog, 60000));
+}
+
+void TestUpdateDetect::translatedTexts_data()
+{
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QString>("fs");
+    QTest::addColumn<int>("checksum"); // -1: no answer
+    QTest::addColumn<QString>("question");
+
+    QTest::newRow("refusal") << App << "exfat" << -1
+                             << "(exfat)MAppControl|The file system format of the device does not support.";
+    QTest::newRow("question on NOT_CHECK_FS") << (App + QStringList{"NOT_CHECK_FS"}) << "ntfs" << -1
+                                              << "(ntfs)MAppControl|File system format does not support, contiune to upgrade?";
+    QTest::newRow("logo at detection: untranslated") << (App + pack(10)) << "vfat" << -1
+                                                     << "Are you sure to upgrade the logo immediately?";
+    QTest::newRow("software at detection") << (App + pack(16000000)) << "vfat" << -1
+                                           << "MAppControl|Are you sure to upgrade the software immediately?";
+    QTest::newRow("verifying") << pack(10) << "vfat" << -1 << "MAppControl|Performing file verification.";
+    QTest::newRow("logo after verification") << pack(10) << "vfat" << 0
+                                             << "MAppControl|Are you sure to upgrade the logo immediately?";
+    QTest::newRow("verification failed") << pack(10) << "vfat" << 1 << "MAppControl|Upgrade file verification failed!";
+}
+
+void TestUpdateDetect::translatedTexts()
+{
+    QFETCH(QStringList, files);
+    QFETCH(QString, fs);
+    QFETCH(int, checksum);
+    QFETCH(QString, question);
+    m_root->medium(Dev, files);
+    m_root->medium("/application", {"MTDPARTS:"});
+    mountAs(fs);
+    formcheck::ContextTranslator translator;
+    QVERIFY(QCoreApplication::installTranslator(&translator));
+    app().checkUpdateFile(Dev, false);
+    if (checksum >= 0)
+        PlatformControl::testAnswerChecksum(checksum);
+    QCoreApplication::removeTranslator(&translator);
+    QCOMPARE(update::question(app().mSystemUpdateCheck), question);
 }
 
 void TestUpdateDetect::hostileMedia_data()
