@@ -1,4 +1,5 @@
 #include "pktest.h"
+#include "smalldisk.h"
 
 #include "base/mapputils/mcopyfilethread.h"
 #include "base/mapputils/mfilereplicator.h"
@@ -91,6 +92,7 @@ private slots:
     void largeCopyIsExactAndMoves();
     void stoppedCopyKeepsTheOld();
     void sameFileIsLeftAlone();
+    void fullDiskKeepsTheOld();
     void replicatorRelaysTheEnd();
     void replicatorWithUnequalListsDoesNothing();
     void replicatorFollowsLogsInFactoryMode_data();
@@ -219,6 +221,19 @@ void TestMCopyFileThread::sameFileIsLeftAlone()
     const Run r = runThread(thread);
     QCOMPARE(r.statuses, QList<int>({4, 4, 2}));
     QCOMPARE(readAll(path("one")), QByteArray("precious"));
+}
+
+void TestMCopyFileThread::fullDiskKeepsTheOld()
+{
+    SmallDisk disk(512);
+    PK_NEED_SMALL_DISK(disk);
+    writeFile(disk.filePath("out/a"), "old on the small disk");
+    writeFile(path("a"), pattern(1024 * 1024));
+    MCopyFileThread thread({path("a")}, {disk.filePath("out/a")});
+    const Run r = runThread(thread);
+    QCOMPARE(r.statuses, QList<int>({4, 2}));
+    QCOMPARE(readAll(disk.filePath("out/a")), QByteArray("old on the small disk"));
+    QCOMPARE(filesUnder(disk.filePath("out")), QStringList{"a"});
 }
 
 void TestMCopyFileThread::replicatorRelaysTheEnd()

@@ -1,6 +1,7 @@
 #include "pktest.h"
 #include "progresswire.h"
 #include "recordingrunner.h"
+#include "smalldisk.h"
 #include "testhttpserver.h"
 
 #include "base/basecontrol/basecontrol.h"
@@ -101,6 +102,7 @@ private slots:
     void endToEnd_data();
     void endToEnd();
     void agentKilled();
+    void fullDisk();
 
 private:
     std::unique_ptr<MFileDownloader> make(const QString &url, bool dialog = true);
@@ -420,6 +422,27 @@ void TestMFileDownloader::agentKilled()
     QCOMPARE(statusSpy.at(0).at(1).value<MFileCopyDownloadStatus>(), MFileCopyDownloadFailed);
     QVERIFY(!QFile::exists(m_save));
     QCOMPARE(QDir(QFileInfo(m_save).absolutePath()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    panekit::ProgramRunner::setInstance(nullptr);
+}
+
+void TestMFileDownloader::fullDisk()
+{
+    SmallDisk disk(256);
+    PK_NEED_SMALL_DISK(disk);
+    panekit::ProcessRunner real;
+    panekit::ProgramRunner::setInstance(&real);
+    TestHttpServer http;
+    QVERIFY(http.listen());
+    http.setRoute("/big.bin", pattern(1024 * 1024));
+    m_save = disk.filePath("pack.bin");
+    writeFile(m_save, "old contents");
+
+    auto dl = make(http.url("/big.bin"));
+    QSignalSpy statusSpy(dl.get(), SIGNAL(downloadStatus(QString,MFileCopyDownloadStatus)));
+    QVERIFY(statusSpy.wait(20000));
+    QCOMPARE(statusSpy.at(0).at(1).value<MFileCopyDownloadStatus>(), MFileCopyDownloadFailed);
+    QCOMPARE(readAll(m_save), QByteArray("old contents"));
+    QCOMPARE(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"pack.bin"});
     panekit::ProgramRunner::setInstance(nullptr);
 }
 

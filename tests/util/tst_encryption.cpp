@@ -1,4 +1,5 @@
 #include "pktest.h"
+#include "smalldisk.h"
 
 #include "util/encryption.h"
 
@@ -130,6 +131,7 @@ private slots:
     void plantedTemporaryLink();
     void inputOf4GiBRefused();
     void chunkedDecryptKeepsOldOutput();
+    void fullDisk();
 
 private:
     QString p(const QString &name) const { return m_dir.filePath(name); }
@@ -523,6 +525,23 @@ void TestEncryption::chunkedDecryptKeepsOldOutput()
     QVERIFY(!m_enc.decryptFileChunked(s(p("c.box")), s(p("c.out")), key, iv, badTag, 18));
     QCOMPARE(readAll(p("c.out")), QByteArray("older"));
     QVERIFY(!m_enc.decryptFileChunked(s(p("c.box")), s(p("c.out")), key, iv, tag, 19));  // past the end
+}
+
+void TestEncryption::fullDisk()
+{
+    SmallDisk disk(256);
+    PK_NEED_SMALL_DISK(disk);
+    QByteArray plain(512 * 1024, 'f');
+    writeAll(p("f.in"), plain);
+    writeAll(disk.filePath("f.box"), "old container");
+    QVERIFY(!seal(p("f.in"), disk.filePath("f.box")));
+    QCOMPARE(readAll(disk.filePath("f.box")), QByteArray("old container"));
+    QVERIFY(seal(p("f.in"), p("f.box")));
+    writeAll(disk.filePath("f.out"), "old output");
+    StderrCapture err;
+    QVERIFY(!m_enc.decryptFile(s(p("f.box")), s(disk.filePath("f.out")), s(p("rsa.pub")), s(p("ec.pub")), nullptr));
+    QCOMPARE(readAll(disk.filePath("f.out")), QByteArray("old output"));
+    QCOMPARE(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"f.box", "f.out"}));
 }
 
 PK_TEST_MAIN(TestEncryption)
