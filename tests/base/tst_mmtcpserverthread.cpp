@@ -224,7 +224,11 @@ MMDownloadProcessThread *TestMMTcpServerThread::claimedReader(Agent &agent, cons
     if (!agent.connect(m_port))
         return nullptr;
     agent.send(wire::header(1, id.toLatin1()));
-    if (!announced.wait(3000) && announced.isEmpty())
+    // The spy hears the server's thread directly: the signal may be in
+    // before any wait starts.
+    for (int i = 0; i < 300 && announced.isEmpty(); ++i)
+        QTest::qWait(10);
+    if (announced.isEmpty())
         return nullptr;
     const int fd = announced.at(0).at(2).toInt();
     if (!MMTcpServerThread::takeConnection(id, fd))
