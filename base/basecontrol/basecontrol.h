@@ -3,6 +3,7 @@
 
 #include "base/basecontrol/mcutypes.h"
 #include "base/mappcontrol/mappcontrol.h"
+#include "dialog/comconfirmdialog/comconfirmdialog.h"
 #include "dialog/comdialog/comdialog.h"
 #include "dialog/topdialog/topdialog.h"
 #include "panekit_export.h"
@@ -27,7 +28,6 @@ class QTimer;
 class QTimerEvent;
 class QWidget;
 class BaseControlPrivate;
-class ComConfirmDialog;
 class ComDeviceSelect;
 class ComMessage;
 class FirstFrameMonitor;
@@ -165,7 +165,17 @@ public slots:
     void ejectSlot();
     void handleCigLightLeftBtnClick();
     void handleCigLightRightBtnClick();
+    // The host's configurable favourite button (setupFavouriteItem).
+    void handleFavouriteBtnClick();
+    // The host's preset buttons: a radio preset step, else next or previous
+    // track. The text is not read.
+    void ToNextPreset(QString id);
+    void ToPrevPreset(QString id);
+    // One tick of the host's long-press timer for mLongPressKey.
+    void longPressTimerSlot();
 public:
+    // The mute key pressed and released (toggles mute); not in fake power-off.
+    void doMute();
     // Every key handleMcuKey does not name: call keys, factory keys and the
     // hand-over to the current source.
     void handleOtherKey(int key, int val);
@@ -187,6 +197,8 @@ private:
     void dispatchProjectionKey(bool androidAuto, int key, int val);
     // The same key pressed, then released.
     void tapProjectionKey(bool androidAuto, int key);
+    // Forgets that the voice key went to a CarPlay call (resetKeyFilter).
+    static void resetVoiceKeyPairing();
 signals:
     void mcuKeyPressed(int key, int val);
     void mcyKeyToCurSource(int key, int val);
@@ -204,6 +216,8 @@ signals:
     void usbsdKeyDispatch(int key, int val);
     void SiriusXMDispatch(int key, int val);
     void btmusicKeyDispatch(int key, int val);
+    void sourceChangedSig(QString id);
+    void showInfoPageSig(bool state);
 
     // --- Source switching (basecontrol_sources.cpp)
 public:
@@ -226,9 +240,12 @@ public slots:
 public slots:
     void btPhoneCallStatesChangedSlot(int event);
     void cpPhoneCallStatesChangedSlot(int event);
+    void HandleBTKeyByModule(int nKey);
 public:
     void handleBTKey(int key, int val);
     void handleBTHungup();
+    // The configurable phone button; the arguments are not read.
+    void handleTessaroBTKey(int key, int val);
     // The search-device question's OK: hides the module dialog and opens the
     // connected-device or phone view.
     void goToBluetoothView();
@@ -259,6 +276,7 @@ public slots:
     void exitTFTStandbyWithOutReason();
     void HandleCapacitorPowerKey(int val);
     void exitTFTStandby();
+    // Display standby on and off, with the MCU's screen-standby command.
     void enterTFTStandby();
 public:
     void HandleMcuFakerPowerInfo(int state);
@@ -313,18 +331,51 @@ signals:
     // --- Factory reset and settings push (basecontrol_factory.cpp)
 public:
     void setFactoryDefault();
+    // "sync", then the 50 ms timer whose tick tells the MCU and powers off.
+    void startFactoryDefaultTimer();
+    // Called by the machine-state items "restore defaults" and "restore
+    // audio defaults"; the settings themselves are the store's.
+    void RestoreDefaultData();
+    void RestoreDefaultAudioData();
+    void SendSettingsToMCU();
+    // Wi-Fi off, then the Bluetooth ACC hook (host entry).
+    void factoryHandler();
 public slots:
     void resetFactoryDefault();
+    void clearSettingData();
     void showResetfactoryDialog(QString msg, int time);
+    void closeResetfactoryDialog();
+    void shutdownSlot();
+private slots:
+    void confirmfactoryDialogClickSLOT(ComConfirmDialog::BtnId id);
 signals:
     void ResetfactoryMessageSgl(QString msg, int time);
+    void factoryResetSig();
 
     // --- Factory auto-test over the MCU link (basecontrol_autotest.cpp)
+public:
+    // The tester's requests as the host splits them from the MCU's message;
+    // data points at the request's payload (at most 256 bytes are read).
+    void ReceiveAutoTestFromMcu(int type, unsigned char *data);
+    void ReceiveScreenAutoTestFromMcu(int type, unsigned char *data);
+    void ReceiveAutoTestDataFromMcu(unsigned char *data);
+    void ReceiveAutoTestWifiFromMcu(unsigned char *data);
+    void openCloseBTWifi(bool open);
+    void changeWifiSwitch(bool on);
 public slots:
     void SendAutoTestStateToMCU(int nType, bool nState);
     void SendBTAutoTestStateToMCU(int nType, bool nState);
+    void SendAutoTestDataToMCU(uint key, uint value);
+    void SendAutoTestDataToMCU(uint key1, uint key2, uint value);
 signals:
     void refreshSetupWiFiTestItemStatus(bool haveAndroidAuto);
+    void autoTestScreenShowColor(int Color);
+    void testViewInit();
+
+    // --- Speech interface (basecontrol_speech.cpp)
+public slots:
+    void receiveSpeechComandSlot(int command);
+    void naviAnnounce(int p);
 
     // --- Prompts and dialog management (basecontrol_prompts.cpp)
 public slots:
@@ -360,6 +411,9 @@ public slots:
     void showPairDialog(QString str, bool autopair, int timeOutMS = 0);
     void hideWarningPage();
     void setPasswordLockTime(int seconds, QString text);
+private:
+    // The shared dialog timer (made on first use) started with ms.
+    void startSharedDialogTimer(int ms);
 signals:
     void promtMessageSgl(QString msg);
     void canMessageSgl(QString msg, int time);
@@ -425,6 +479,8 @@ public:
     QTimer *mSecondDialogTimer = nullptr;
     QTimer *mCallEndTimer = nullptr;        // phone calls: a call that ended during reverse gear
     QPointer<ComMessage> mTopTip;           // prompts: the top tip strip
+    // The long press: the host owns, starts and connects the timer to
+    // longPressTimerSlot, and sets the key held.
     QTimer *mLongPressTimer = nullptr;
     int mLongPressKey = 0;
     quint16 mLongPressCount = 0;

@@ -10,6 +10,7 @@
 
 #include "base/basebar/basebar.h"
 #include "base/basecontrol/basecontrol.h"
+#include "base/screensaver/screensaver.h"
 #include "base/vexfunviewV2/vexfunviewv2.h"
 #include "base/vexfunviewV2/vexmaincontrol.h"
 #include "services/audiocontrol.h"
@@ -460,8 +461,7 @@ private slots:
                                     << "vex";
         QTest::newRow("dispButton") << "dispButton" << QByteArray("btnClicked(QString)") << QVariantList{"ID_disp"}
                                     << "mcu 15";
-        QTest::newRow("timerLab") << "timerLab" << QByteArray("released(int)") << QVariantList{0}
-                                  << "connected ShowScreenSaver()";
+        QTest::newRow("timerLab") << "timerLab" << QByteArray("released(int)") << QVariantList{0} << "saver";
         QTest::newRow("closescreen") << "closescreen" << QByteArray("btnClicked(QString)") << QVariantList{"closescreen_ID"}
                                      << "screenOff";
         QTest::newRow("closescreenmult") << "closescreenmult" << QByteArray("clicked(int,int)") << QVariantList{0, 1}
@@ -560,6 +560,10 @@ private slots:
         } else if (kind == QLatin1String("vex")) {
             QVERIFY(UIManager::screenWindow()->findChild<VEXFunViewV2 *>());
             VEXMainControl::getInstance()->showHideView(0, false);
+        } else if (kind == QLatin1String("saver")) {
+            QVERIFY(!ScreenSaver::instanceIsNull());
+            QVERIFY(!ScreenSaver::getInstance()->isHidden());
+            ScreenSaver::getInstance()->hideScreenSaver();
         } else if (kind == QLatin1String("screenOff")) {
             QCOMPARE(screenOff.count(), 1);
         } else if (kind == QLatin1String("brightness")) {
