@@ -1,6 +1,7 @@
 #ifndef HOST_H
 #define HOST_H
 
+#include <QByteArray>
 #include <QObject>
 
 class QColor;
@@ -26,6 +27,11 @@ void runEventLoop(int ms);
 // path outside the library's bundles): a rounded face with a label, put
 // where the widget set finds it, the pixmap cache.
 void supplyImage(const QString &path, const QSize &size, const QColor &face, const QString &label);
+
+// What a program the library runs prints, as the demo's sandbox would have
+// it (the "mount" table, for one); programs not set print nothing.
+void setProgramOutput(const QString &program, const QByteArray &output);
+QByteArray programOutput(const QString &program);
 
 // Starts the library as the real host does (start.cpp).
 void startLibrary();

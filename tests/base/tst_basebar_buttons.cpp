@@ -48,11 +48,7 @@ struct Outcome
         QStringList out;
         for (const QList<QVariant> &args : qAsConst(clicked))
             out << QStringLiteral("sig %1").arg(args.at(0).toString());
-        // What the controller then makes of a key is its own concern.
-        for (const QString &call : barfixture::outward()) {
-            if (!call.startsWith(QLatin1String("mcu ")))
-                out << call;
-        }
+        out << barfixture::outward();
         for (const QList<QVariant> &args : qAsConst(keys))
             out << QStringLiteral("key %1,%2").arg(args.at(0).toInt()).arg(args.at(1).toInt());
         for (const QList<QVariant> &args : qAsConst(voice))
@@ -110,7 +106,8 @@ private slots:
         QTest::newRow("iosmirror") << 0xA << "AndroidAuto" << 1 << QStringList{"sig iosmirror"};
         QTest::newRow("phone link without a link") << 0x8 << "AndroidAuto" << 1 << QStringList();
         QTest::newRow("home") << 0x8 << "btnHome" << 1 << QStringList{"sig home"};
-        QTest::newRow("display") << 0x8 << "ID_disp" << 1 << QStringList{"key 15,0"};
+        // The display key steps the brightness through the controller.
+        QTest::newRow("display") << 0x8 << "ID_disp" << 1 << QStringList{"mcu SendDataToMcu(12, 161, 10)", "key 15,0"};
         QTest::newRow("camera") << 0x8 << "ID_camera" << 1 << QStringList{"key 78,0"};
         QTest::newRow("device while idle") << 0x8 << "devicebtn" << 1 << QStringList{"activity startActivity(device, true)"};
         QTest::newRow("device during a call") << 0x8 << "devicebtn" << 4 << QStringList();
@@ -139,7 +136,7 @@ private slots:
         QCOMPARE(bar.state(), flags);
         Outcome outcome(&bar);
         QVERIFY(QMetaObject::invokeMethod(&bar, "btnClicked", Q_ARG(QString, id)));
-        QCOMPARE(outcome.take(), expected);
+        QCOMPARE(outcome.take().join(QLatin1String(" | ")), expected.join(QLatin1String(" | ")));
     }
 
     // A host form may give the phone buttons other ids: the bar reads them
@@ -242,7 +239,8 @@ private slots:
         QTest::addColumn<bool>("muted");
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("muted") << true << QStringList();
-        QTest::newRow("not muted") << false << QStringList{"key 1,0"};
+        // Not muted: the mute key reaches the controller, which mutes.
+        QTest::newRow("not muted") << false << QStringList{"key 1,0", "voice 0x110024f,1", "voice 0x110024f,0"};
     }
 
     void closeScreenLongPress()
@@ -255,8 +253,7 @@ private slots:
         Outcome outcome(&bar);
         longPress(&bar, "closescreen");
         QCOMPARE(BaseBar::s_gBasebarMute, muted);
-        // The mute key's own handling follows in the controller.
-        QCOMPARE(outcome.take().filter(QRegularExpression("^key ")), expected);
+        QCOMPARE(outcome.take().join(QLatin1String(" | ")), expected.join(QLatin1String(" | ")));
     }
 
     void altLongPressAndHomeLongPress()
