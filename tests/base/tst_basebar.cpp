@@ -275,6 +275,12 @@ private slots:
         QCOMPARE(probe::receivers(&plain, "screenOffSig()"), 0);
         HostBar host(kBarRect);
         QVERIFY(probe::isConnected(&host, "screenOffSig()", control, "enterTFTStandby()"));
+        // A tap on the host's screen-off button puts the display in standby.
+        QVERIFY(!control->mTFTStandby);
+        emit child<KxIconButton>(&host, "closescreen")->btnClicked(QStringLiteral("closescreen_ID"));
+        QVERIFY(control->mTFTStandby);
+        control->enterTFTStandby();
+        QVERIFY(!control->mTFTStandby);
     }
 
     void setStateRules()
