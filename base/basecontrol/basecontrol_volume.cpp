@@ -3,6 +3,7 @@
 
 #include "base/basecontrol/basecontrol.h"
 #include "base/basecontrol/basecontrolprivate.h"
+#include "base/reverseview/reverseview.h"
 #include "base/volumeview/comvolumewidget.h"
 
 #include "appdata/appdata.h"
@@ -135,6 +136,10 @@ void BaseControlPrivate::volumeChanged(const QString &stream, int value, bool mu
     mVolumeWidget = new ComVolumeWidget(kxappframework::UIManager::getMainAreaRect(),
                                         kxappframework::UIManager::getUIHerarchy(0));
     mVolumeWidget->volumeChanged(stream, value, mute);
+    // A reverse view outlives reverse gear until the host lets it go: the
+    // camera picture stays on top.
+    if (mReverseView && mReverseView->parentWidget() == mVolumeWidget->parentWidget())
+        mVolumeWidget->stackUnder(mReverseView);
     mVolumeWidget->show();
 }
 
