@@ -27,6 +27,9 @@ void runEventLoop(int ms);
 // where the widget set finds it, the pixmap cache.
 void supplyImage(const QString &path, const QSize &size, const QColor &face, const QString &label);
 
+// The host's long-press timer ticks every LongPressTickMs.
+constexpr int LongPressTickMs = 250;
+
 // Starts the library as the real host does (start.cpp).
 void startLibrary();
 

@@ -7,6 +7,8 @@
 #include "appdata/appdata.h"
 #include "infomodule/infomodulestandin.h"
 
+#include <QTimer>
+
 namespace host {
 
 void startLibrary()
@@ -20,6 +22,10 @@ void startLibrary()
     BaseControl *control = BaseControl::getInstance();
     control->createTouchKeySevice();
     control->initMCMConnection();
+    // The long press runs on the host's timer, the status bar's repeat.
+    control->mLongPressTimer = new QTimer(control);
+    control->mLongPressTimer->setInterval(LongPressTickMs);
+    QObject::connect(control->mLongPressTimer, SIGNAL(timeout()), control, SLOT(longPressTimerSlot()));
     // Framework events go to the controller from now on.
     setEventTarget(control);
 }

@@ -3,6 +3,8 @@
 #include "dialog/comlistview/comlistview.h"
 #include "dialog/comlistview/comlistviewslider.h"
 
+#include "util/labelfit.h"
+
 #include "services/audiocontrol.h"
 
 #include <QHBoxLayout>
@@ -43,12 +45,12 @@ ComListViewItem::ComListViewItem(ComListView *list, QStandardItem *item)
     // The service's user text of the row's own stream.
     if (AudioControl *audio = AudioControl::getInstance()) {
         QString stream = item->data(ComListView::RoleId).toString();
-        mNameLabel->setText(audio->getStreamTypeStr(stream));
+        panekit::setFittedText(mNameLabel, audio->getStreamTypeStr(stream), FontPointSize);
     }
     layout->addWidget(mNameLabel);
     layout->addSpacerItem(new QSpacerItem(20, 1, QSizePolicy::Fixed, QSizePolicy::Minimum));
     mValueLabel = rowLabel(this, QSize(30, 40), Qt::AlignRight);
-    mValueLabel->setText(QString::number(value));
+    panekit::setFittedText(mValueLabel, QString::number(value), FontPointSize);
     layout->addWidget(mValueLabel);
     layout->addSpacerItem(new QSpacerItem(6, 1, QSizePolicy::Fixed, QSizePolicy::Minimum));
 
@@ -72,7 +74,7 @@ void ComListViewItem::refresh(int value)
 
 void ComListViewItem::refreshSliderLabel(int value)
 {
-    mValueLabel->setText(QString::asprintf("%d", value));
+    panekit::setFittedText(mValueLabel, QString::asprintf("%d", value), FontPointSize);
     mValueLabel->repaint();
 }
 

@@ -2,6 +2,7 @@
 // value keys, its two timers and the controller's refresh.
 
 #include "pktest.h"
+#include "textfit.h"
 
 #include "base/basecontrol/basecontrol.h"
 #include "base/basecontrol/basecontrolprivate.h"
@@ -10,6 +11,7 @@
 #include "dialog/comlistview/comlistviewitem.h"
 #include "dialog/comlistview/comlistviewslider.h"
 
+#include "appframework/uimanager.h"
 #include "infomodule/infomodulestandin.h"
 
 #include <QKeyEvent>
@@ -53,6 +55,8 @@ private slots:
     void refreshAfterShrinking();
     void refreshAfterAnEmptyModel();
     void controllerRefreshesTheLiveList();
+    void textsFit_data();
+    void textsFit();
 
 private:
     ComListView *make(Streams streams);
@@ -373,6 +377,30 @@ void tst_ComListView::controllerRefreshesTheLiveList()
     QVERIFY(!bc->mPrivate->mStreamList);
     emit InfoModuleStandin::infoModule()->refreshStreamTypeVolumes({{"media", 3}});
     QCOMPARE(view()->model()->rowCount(), 2);
+}
+
+void tst_ComListView::textsFit_data()
+{
+    QTest::addColumn<QSize>("screen");
+    for (const QSize &screen : pk::unitScreens())
+        QTest::newRow(qPrintable(pk::screenName(screen))) << screen;
+}
+
+void tst_ComListView::textsFit()
+{
+    QFETCH(QSize, screen);
+    QVERIFY(kxappframework::UIManager::setScreenSize(screen));
+    kxappframework::UIManager::screenWindow()->show();
+    QWidget *layer = kxappframework::UIManager::getUIHerarchy(0);
+    Streams streams{{"media", 40}, {"phone", 5}, {"voice", 18}, {"other", 40}, {"ringtone", 0}};
+    m_list = new ComListView(QRect(), layer, streams);
+    PK_VERIFY_TEXTS_FIT(m_list);
+    // A value written later fits as well.
+    for (int row = 0; row < 5; ++row)
+        rowWidget(row)->refreshSliderLabel(40);
+    PK_VERIFY_TEXTS_FIT(m_list);
+    delete m_list;
+    kxappframework::UIManager::screenWindow()->hide();
 }
 
 PK_TEST_MAIN(tst_ComListView)
