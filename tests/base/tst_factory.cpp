@@ -156,7 +156,7 @@ void TestFactory::resetRunsItsStepsInOrder()
     QCOMPARE(bc->mFactoryDefaultTimerId, 0);
     QCOMPARE(panekit::Clock::currentMSecsSinceEpoch() - before, qint64(2500));
     QCOMPARE(shortCommands(), QStringList{QStringLiteral("12,158,0")});
-    const QVector<RecordingRunner::Run> powerOff = RecordingRunner::global().runsOf(QStringLiteral("poweroff"));
+    const QVector<RecordingRunner::Run> powerOff = RecordingRunner::global().runsOf(QStringLiteral("/sbin/poweroff"));
     QCOMPARE(powerOff.size(), 1);
     QVERIFY(powerOff.first().arguments.isEmpty());
     QVERIFY(!bc->mTFTStandby);
