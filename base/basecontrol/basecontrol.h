@@ -273,15 +273,33 @@ signals:
 public slots:
     void screenTouchSlot();
     void exitScreenSaver();
+    // Screen standby off at the MCU, saver and standby view hidden; the
+    // standby flag is left as it is.
     void exitTFTStandbyWithOutReason();
+    // The power key: fake power-off on (val 1 quietly) and off.
     void HandleCapacitorPowerKey(int val);
+    // Leaves display standby, except in fake power-off.
     void exitTFTStandby();
     // Display standby on and off, with the MCU's screen-standby command.
     void enterTFTStandby();
+    void checkExitFakePowerOff();
+    void suspendBeginSlot();
+    void resumeBeginSlot();
 public:
+    // false arms the 3000 ms power-off; true does nothing.
+    void KeyPowerProcess(bool flag);
+    // Key 122: the MCU's fake power-off state.
     void HandleMcuFakerPowerInfo(int state);
+    // The machine-state word of key 0xFF0000: item in bits 8..15, state in 0..7.
     void handleMachineMiscState(int key, int value);
+    // Remembers the resume source, then powers off.
+    void handleAccOff();
+    void checkAndExitTFTStandby();
     void handleTFTStandbyKey();
+    void restartAutoStandbyTimer();
+    // Reverse gear released: a standby view hidden by the reverse gear comes
+    // back while fake power-off or display standby still holds.
+    void restoreStandbyAfterReverse();
 
     // --- Core temperature watchdog (basecontrol_temperature.cpp)
 public slots:

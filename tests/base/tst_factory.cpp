@@ -145,7 +145,7 @@ void TestFactory::resetRunsItsStepsInOrder()
 
     const QVector<RecordingRunner::Run> runs = RecordingRunner::global().runs();
     QCOMPARE(runs.size(), 1);
-    QCOMPARE(runs.first().program, QStringLiteral("sync"));
+    QCOMPARE(runs.first().program, QStringLiteral("/bin/sync"));
     QVERIFY(runs.first().arguments.isEmpty());
     QVERIFY(bc->mFactoryDefaultTimerId != 0);
     QVERIFY(shortCommands().isEmpty());

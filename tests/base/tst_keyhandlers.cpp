@@ -165,20 +165,21 @@ void tst_KeyHandlers::keyToEffect_data()
     QTest::newRow("mute in a CarPlay call, unmuted") << "key 1" << 1 << 1 << L{"cpCall=4"} << L{};
     QTest::newRow("mute while a call rings") << "key 1" << 1 << 1 << L{"call=2"} << toggle;
     QTest::newRow("mute in screenshot mode") << "key 1" << 1 << 1 << L{"screenshot"} << L{};
-    QTest::newRow("mute in fake power-off") << "key 1" << 1 << 1 << L{"fakeOff"} << L{};
+    // In fake power-off the mute key is the power key: the unit wakes.
+    QTest::newRow("mute in fake power-off") << "key 1" << 1 << 1 << L{"fakeOff"} << L{"mcu 12 177 0", "key 62 0"};
     QTest::newRow("doMute in fake power-off") << "doMute" << 0 << 1 << L{"fakeOff"} << L{};
 
     // The voice key.
     QTest::newRow("voice, Android Auto") << "key 199" << 1 << 1 << L{"info=AndroidAuto", "aa"}
-                                         << L{"base 110024c down"};
+                                         << L{"mcu 12 4 0", "base 110024c down"};
     QTest::newRow("voice, Android Auto state without the phone")
         << "key 199" << 1 << 1 << L{"info=AndroidAuto"} << L{searchDevice};
-    QTest::newRow("voice, CarPlay") << "key 199" << 128 << 1 << L{"info=carplay"} << L{"cp 110024c up"};
+    QTest::newRow("voice, CarPlay") << "key 199" << 128 << 1 << L{"info=carplay"} << L{"mcu 12 4 0", "cp 110024c up"};
     QTest::newRow("voice, CarPlay call") << "key 199" << 1 << 1
                                          << L{"info=carplay", "info=cpPhoneCallState", "cpCall=2"}
                                          << L{"cp 110023c down"};
     QTest::newRow("voice, CarPlay call state idle")
-        << "key 199" << 1 << 1 << L{"info=carplay", "info=cpPhoneCallState"} << L{"cp 110024c down"};
+        << "key 199" << 1 << 1 << L{"info=carplay", "info=cpPhoneCallState"} << L{"mcu 12 4 0", "cp 110024c down"};
     QTest::newRow("voice, Bluetooth call") << "key 199" << 1 << 1 << L{"info=btPhoneCallState", "info=carplay"}
                                            << L{};
     QTest::newRow("voice, no projection") << "key 199" << 1 << 1 << L{} << L{searchDevice};
@@ -187,7 +188,7 @@ void tst_KeyHandlers::keyToEffect_data()
     // Favourite items; while reversing only the hang-up acts.
     QTest::newRow("favourite 0 hangs up") << "favourite" << 0 << 1 << L{"set:setupFavouriteItem=0"} << L{};
     QTest::newRow("favourite 1") << "favourite" << 0 << 1 << L{"set:setupFavouriteItem=1"} << L{"start home"};
-    QTest::newRow("favourite 2") << "favourite" << 0 << 1 << L{"set:setupFavouriteItem=2"} << L{"key 86 0"};
+    QTest::newRow("favourite 2") << "favourite" << 0 << 1 << L{"set:setupFavouriteItem=2"} << L{"mcu 12 4 1", "key 86 0"};
     QTest::newRow("favourite 3, Android Auto") << "favourite" << 0 << 1 << L{"set:setupFavouriteItem=3", "aa", "cp"}
                                                << L{"start AndroidAuto"};
     QTest::newRow("favourite 3, CarPlay") << "favourite" << 0 << 1 << L{"set:setupFavouriteItem=3", "cp"}
@@ -272,7 +273,7 @@ void tst_KeyHandlers::keyToEffect_data()
     QTest::newRow("left 0, reversing") << "cigleft" << 0 << 1 << L{"set:setupCigaretteLightLeft=0", "reversing"}
                                        << L{};
     QTest::newRow("right 1") << "key 139" << 1 << 1 << L{"set:setupCigaretteLightRight=1", "info=carplay"}
-                             << L{"cp 110024c down", "key 199 1", "cp 110024c up", "key 199 0"};
+                             << L{"mcu 12 4 0", "cp 110024c down", "key 199 1", "mcu 12 4 0", "cp 110024c up", "key 199 0"};
     QTest::newRow("right 2, CarPlay") << "cigright" << 0 << 1 << L{"set:setupCigaretteLightRight=2", "cp"}
                                       << L{"start carplay"};
     QTest::newRow("right 2, none") << "cigright" << 0 << 1 << L{"set:setupCigaretteLightRight=2"} << L{noProjection};
@@ -291,7 +292,7 @@ void tst_KeyHandlers::keyToEffect()
     QVERIFY2(applyKeyState(m_control, state), qPrintable(state.join(QLatin1Char(' '))));
     for (int i = 0; i < times; ++i)
         QVERIFY2(run(entry, val), qPrintable(entry));
-    QCOMPARE(m_effects, effects);
+    QCOMPARE(m_effects.join(QLatin1String(" | ")), effects.join(QLatin1String(" | ")));
 }
 
 void tst_KeyHandlers::favouriteHangUpWhileReversing()
@@ -330,7 +331,7 @@ void tst_KeyHandlers::voiceKeyAroundCarPlayCall()
     m_effects.clear();
     m_control->handleMcuKey(199, 1);
     m_control->handleMcuKey(199, 0);
-    QCOMPARE(m_effects, QStringList({"cp 110024c down", "cp 110024c up"}));
+    QCOMPARE(m_effects, QStringList({"mcu 12 4 0", "cp 110024c down", "mcu 12 4 0", "cp 110024c up"}));
 
     // A filter reset forgets the pairing.
     InfoModuleStandin::infoModule()->setSysState(QStringLiteral("cpPhoneCallState"), true);
@@ -339,7 +340,7 @@ void tst_KeyHandlers::voiceKeyAroundCarPlayCall()
     BaseControl::resetKeyFilter();
     m_effects.clear();
     m_control->handleMcuKey(199, 0);
-    QCOMPARE(m_effects, QStringList({"cp 110024c up"}));
+    QCOMPARE(m_effects, QStringList({"mcu 12 4 0", "cp 110024c up"}));
 }
 
 void tst_KeyHandlers::clockKeyTogglesTheSaver()
@@ -396,8 +397,8 @@ void tst_KeyHandlers::longPress_data()
     using L = QStringList;
     const QString repeat = QStringLiteral("base 1100251 down");
     QTest::newRow("mute, 8 ticks") << 0x110024F << 8 << true << L{} << true << 8;
-    // Mute on the ninth tick: the capacitor power key, owned by the power handlers.
-    QTest::newRow("mute, 9 ticks") << 0x110024F << 9 << true << L{} << false << 0;
+    // Mute on the ninth tick: the capacitor power key, into fake power-off.
+    QTest::newRow("mute, 9 ticks") << 0x110024F << 9 << true << L{"key 63 0", "mcu 12 177 1"} << false << 0;
     QTest::newRow("menu, 8 ticks") << 0x110022D << 8 << true << L{} << true << 8;
     // The menu long press goes through the key filter to the menu-long handler.
     const L menuLong{"infoPage 0", "start home", "key 159 0"};
@@ -437,7 +438,7 @@ void tst_KeyHandlers::longPress()
             QVERIFY(pk::fireTimer(&timer));
     }
 
-    QCOMPARE(m_effects, effects);
+    QCOMPARE(m_effects.join(QLatin1String(" | ")), effects.join(QLatin1String(" | ")));
     if (withTimer)
         QCOMPARE(timer.isActive(), timerRunning);
     QCOMPARE(int(m_control->mLongPressCount), count);
