@@ -418,7 +418,12 @@ void tst_ComVolumeWidget::touchesPassThrough()
     QCOMPARE(below.presses, 1);
     QVERIFY(m_overlay);
     QVERIFY(m_overlay->isVisible());
-    delete m_overlay;
+
+    // A release the layer itself reports would close it.
+    emit m_overlay->findChild<KxMaskBackground *>(QStringLiteral("background"))->releaseMask(QPoint(683, 380));
+    QVERIFY(m_overlay->isHidden());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!m_overlay);
 }
 
 void tst_ComVolumeWidget::textsFit_data()

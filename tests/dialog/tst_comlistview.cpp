@@ -272,6 +272,13 @@ void tst_ComListView::wrapAround()
     QCOMPARE(currentRow(), to);
     auto *delegate = qobject_cast<ComListViewDelegate *>(view()->itemDelegateForColumn(0));
     QCOMPARE(delegate->pressedIndex().row(), to);
+
+    // A tap on a row's own area makes it current and highlighted.
+    if (rows > 1) {
+        emit view()->clicked(view()->model()->index(1, 0));
+        QCOMPARE(currentRow(), 1);
+        QCOMPARE(delegate->pressedIndex().row(), 1);
+    }
 }
 
 void tst_ComListView::sliderOfAnotherRowBecomesCurrent()
