@@ -1,6 +1,7 @@
 #ifndef HOST_H
 #define HOST_H
 
+#include <QByteArray>
 #include <QObject>
 
 class QColor;
@@ -30,8 +31,17 @@ void supplyImage(const QString &path, const QSize &size, const QColor &face, con
 // The host's long-press timer ticks every LongPressTickMs.
 constexpr int LongPressTickMs = 250;
 
+// What a program the library runs prints, as the demo's sandbox would have
+// it (the "mount" table, for one); programs not set print nothing.
+void setProgramOutput(const QString &program, const QByteArray &output);
+QByteArray programOutput(const QString &program);
+
 // Starts the library as the real host does (start.cpp).
 void startLibrary();
+
+// Builds the host's status bar on the system bar's rectangle, in place of
+// the one before (verbs_bar.cpp).
+void buildMainBar();
 
 } // namespace host
 

@@ -34,6 +34,7 @@ public:
         panekit::ProgramResult result;
         result.started = true;
         result.exitCode = 0;
+        result.output = host::programOutput(program);
         return result;
     }
     bool startDetached(const QString &program, const QStringList &arguments) override
@@ -44,6 +45,7 @@ public:
 };
 
 } // namespace
+
 
 int main(int argc, char *argv[])
 {

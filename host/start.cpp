@@ -22,6 +22,7 @@ void startLibrary()
     BaseControl *control = BaseControl::getInstance();
     control->createTouchKeySevice();
     control->initMCMConnection();
+    buildMainBar();
     // The long press runs on the host's timer, the status bar's repeat.
     control->mLongPressTimer = new QTimer(control);
     control->mLongPressTimer->setInterval(LongPressTickMs);

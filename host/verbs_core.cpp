@@ -101,6 +101,7 @@ QString screenVerb(const QStringList &args, host::Context &)
     if (wh.size() != 2 || !host::parseInt(wh.at(0), 1, 65535, &width) || !host::parseInt(wh.at(1), 1, 65535, &height)
         || !kxappframework::UIManager::setScreenSize(QSize(width, height)))
         return QStringLiteral("needs 1366x768 or 1024x600");
+    host::buildMainBar();
     return QString();
 }
 

@@ -442,6 +442,7 @@ public:
     void handleTurnlight(int val);
     void handleCameraKey(int val);
     QString getCamLastSource();
+    void showInfoPage(bool show);
 signals:
     void signalReverseStateChange();
     void adjustBaseBarByReverseSig(bool show);

@@ -293,6 +293,10 @@ void TestComPassWord::images()
     ComPassWord view(Screen, false);
     for (const QString &path : {Filled, Empty})
         QVERIFY2(!QPixmap(path).isNull(), qPrintable(path));
+    // The layout gives each mark its picture's room.
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QCOMPARE(child<QWidget>(&view, "num0")->size(), QPixmap(Empty).size());
     // The delete button fits its 60x31 mask.
     auto *button = child<KxIconButton>(&view, "deleteBtn");
     QCOMPARE(QPixmap(button->normalImage()).size(), QSize(60, 31));
