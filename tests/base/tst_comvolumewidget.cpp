@@ -141,7 +141,10 @@ void tst_ComVolumeWidget::formTable_data()
                                            {"roundY", 10}}
                             << "";
     QTest::newRow("logo") << "logo" << "KxDisLabel" << "dialog"
-                          << QVariantMap{{"geometry", QRect(1, 66, 219, 73)}, {"displayMode", 1}} << "";
+                          << QVariantMap{{"geometry", QRect(1, 66, 219, 73)},
+                                         {"displayMode", 1},
+                                         {"icon", ":/image/07_icon_volume.png"}}
+                          << "";
     QTest::newRow("Volume") << "Volume" << "QLabel" << "dialog"
                             << QVariantMap{{"geometry", QRect(86, -3, 51, 55)},
                                            {"pointSize", 36},

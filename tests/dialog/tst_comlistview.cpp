@@ -4,6 +4,8 @@
 #include "pktest.h"
 #include "textfit.h"
 
+#include "tests/dialog/formcheck.h"
+
 #include "base/basecontrol/basecontrol.h"
 #include "base/basecontrol/basecontrolprivate.h"
 #include "dialog/comlistview/comlistview.h"
@@ -42,6 +44,8 @@ private slots:
     void init();
     void cleanup();
 
+    void form_data();
+    void form();
     void rows();
     void touchToValue_data();
     void touchToValue();
@@ -120,6 +124,34 @@ void tst_ComListView::key(int code, bool press)
 {
     QKeyEvent event(press ? QEvent::KeyPress : QEvent::KeyRelease, code, Qt::NoModifier);
     QApplication::sendEvent(m_list, &event);
+}
+
+void tst_ComListView::form_data()
+{
+    formcheck::addFormColumns();
+    QTest::newRow("the form") << "ComListViewForm" << "ComListView" << "m_parent" << QVariantMap()
+                              << "H(0;0,0,0,0)[background]";
+    QTest::newRow("background") << "background" << "KxMaskBackground" << "ComListViewForm"
+                                << QVariantMap{{"painterColor", QColor(0, 0, 0, 0)}}
+                                << "V(0;0,0,0,0)[20x4 Min/E, listItemsView, 20x3 Min/E]";
+    QTest::newRow("listItemsView") << "listItemsView" << "QListView" << "background"
+                                   << QVariantMap{{"focusPolicy", int(Qt::NoFocus)},
+                                                  {"editTriggers", int(QAbstractItemView::NoEditTriggers)},
+                                                  {"pointSize", 28},
+                                                  {"verticalScrollMode", int(QAbstractItemView::ScrollPerPixel)},
+                                                  {"horizontalScrollBarPolicy", int(Qt::ScrollBarAlwaysOff)},
+                                                  {"verticalScrollBarPolicy", int(Qt::ScrollBarAsNeeded)}}
+                                   << "";
+}
+
+void tst_ComListView::form()
+{
+    m_parent.setObjectName(QStringLiteral("m_parent"));
+    make({{"media", 20}});
+    QCOMPARE(m_list->objectName(), QStringLiteral("ComListViewForm"));
+    QCOMPARE(m_list->windowTitle(), QStringLiteral("Form"));
+    const QString diff = formcheck::compareRow(m_list);
+    QVERIFY2(diff.isEmpty(), qPrintable(diff));
 }
 
 void tst_ComListView::rows()
