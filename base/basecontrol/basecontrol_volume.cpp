@@ -5,6 +5,7 @@
 #include "base/basecontrol/basecontrolprivate.h"
 #include "base/reverseview/reverseview.h"
 #include "base/volumeview/comvolumewidget.h"
+#include "dialog/comlistview/comlistview.h"
 
 #include "appdata/appdata.h"
 #include "appframework/activitymanager.h"
@@ -143,8 +144,12 @@ void BaseControlPrivate::volumeChanged(const QString &stream, int value, bool mu
     mVolumeWidget->show();
 }
 
-void BaseControlPrivate::refreshStreamTypeVolumes(QMap<QString, int>)
+void BaseControlPrivate::refreshStreamTypeVolumes(QMap<QString, int> volumes)
 {
+    if (!mStreamList)
+        return;
+    mStreamList->updateModel(volumes);
+    mStreamList->refreshItemAll();
 }
 
 void BaseControlPrivate::streamTypeVolumeChanged(QMap<QString, int>, bool, bool)
