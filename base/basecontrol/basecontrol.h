@@ -165,7 +165,17 @@ public slots:
     void ejectSlot();
     void handleCigLightLeftBtnClick();
     void handleCigLightRightBtnClick();
+    // The host's configurable favourite button (setupFavouriteItem).
+    void handleFavouriteBtnClick();
+    // The host's preset buttons: a radio preset step, else next or previous
+    // track. The text is not read.
+    void ToNextPreset(QString id);
+    void ToPrevPreset(QString id);
+    // One tick of the host's long-press timer for mLongPressKey.
+    void longPressTimerSlot();
 public:
+    // The mute key pressed and released (toggles mute); not in fake power-off.
+    void doMute();
     // Every key handleMcuKey does not name: call keys, factory keys and the
     // hand-over to the current source.
     void handleOtherKey(int key, int val);
@@ -187,6 +197,8 @@ private:
     void dispatchProjectionKey(bool androidAuto, int key, int val);
     // The same key pressed, then released.
     void tapProjectionKey(bool androidAuto, int key);
+    // Forgets that the voice key went to a CarPlay call (resetKeyFilter).
+    static void resetVoiceKeyPairing();
 signals:
     void mcuKeyPressed(int key, int val);
     void mcyKeyToCurSource(int key, int val);
@@ -204,6 +216,8 @@ signals:
     void usbsdKeyDispatch(int key, int val);
     void SiriusXMDispatch(int key, int val);
     void btmusicKeyDispatch(int key, int val);
+    void sourceChangedSig(QString id);
+    void showInfoPageSig(bool state);
 
     // --- Source switching (basecontrol_sources.cpp)
 public:
@@ -230,6 +244,8 @@ public slots:
 public:
     void handleBTKey(int key, int val);
     void handleBTHungup();
+    // The configurable phone button; the arguments are not read.
+    void handleTessaroBTKey(int key, int val);
     // The search-device question's OK: hides the module dialog and opens the
     // connected-device or phone view.
     void goToBluetoothView();
@@ -257,15 +273,33 @@ signals:
 public slots:
     void screenTouchSlot();
     void exitScreenSaver();
+    // Screen standby off at the MCU, saver and standby view hidden; the
+    // standby flag is left as it is.
     void exitTFTStandbyWithOutReason();
+    // The power key: fake power-off on (val 1 quietly) and off.
     void HandleCapacitorPowerKey(int val);
+    // Leaves display standby, except in fake power-off.
     void exitTFTStandby();
     // Display standby on and off, with the MCU's screen-standby command.
     void enterTFTStandby();
+    void checkExitFakePowerOff();
+    void suspendBeginSlot();
+    void resumeBeginSlot();
 public:
+    // false arms the 3000 ms power-off; true does nothing.
+    void KeyPowerProcess(bool flag);
+    // Key 122: the MCU's fake power-off state.
     void HandleMcuFakerPowerInfo(int state);
+    // The machine-state word of key 0xFF0000: item in bits 8..15, state in 0..7.
     void handleMachineMiscState(int key, int value);
+    // Remembers the resume source, then powers off.
+    void handleAccOff();
+    void checkAndExitTFTStandby();
     void handleTFTStandbyKey();
+    void restartAutoStandbyTimer();
+    // Reverse gear released: a standby view hidden by the reverse gear comes
+    // back while fake power-off or display standby still holds.
+    void restoreStandbyAfterReverse();
 
     // --- Core temperature watchdog (basecontrol_temperature.cpp)
 public slots:
@@ -408,6 +442,7 @@ public:
     void handleTurnlight(int val);
     void handleCameraKey(int val);
     QString getCamLastSource();
+    void showInfoPage(bool show);
 signals:
     void signalReverseStateChange();
     void adjustBaseBarByReverseSig(bool show);
@@ -462,6 +497,8 @@ public:
     QTimer *mSecondDialogTimer = nullptr;
     QTimer *mCallEndTimer = nullptr;        // phone calls: a call that ended during reverse gear
     QPointer<ComMessage> mTopTip;           // prompts: the top tip strip
+    // The long press: the host owns, starts and connects the timer to
+    // longPressTimerSlot, and sets the key held.
     QTimer *mLongPressTimer = nullptr;
     int mLongPressKey = 0;
     quint16 mLongPressCount = 0;

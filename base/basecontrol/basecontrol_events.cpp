@@ -7,6 +7,7 @@
 #include "util/clock.h"
 #include "util/logging.h"
 #include "util/programrunner.h"
+#include "util/programs.h"
 
 #include "appdata/appdata.h"
 #include "appframework/eventtypes.h"
@@ -52,7 +53,6 @@ constexpr int MediaPlayKey = 0x1100230;
 constexpr qint64 FactoryDefaultSettleMs = 2500;
 
 const char *const McmModule = "mcm";
-const char *const TimestampProbe = "/usr/local/bin/timestamp";
 const char *const FirstFrameMark = " --> APP 1st Frame[n]";
 
 // The probe marks the first frame of the process; later flips are no news.
@@ -103,6 +103,7 @@ void reverseGearReleased(BaseControl &c, AppData &data)
         c.mPrivate->showReverseView(false);
         c.mCameraRaised = false;
     }
+    c.restoreStandbyAfterReverse();
     emit c.adjustBaseBarByReverseSig(false);
 }
 
@@ -147,8 +148,10 @@ bool BaseControl::nativeEvent(const QByteArray &eventType, void *, long *)
         return false;
     if (!g_firstFrameProbed) {
         g_firstFrameProbed = true;
-        panekit::startProgram(QLatin1String(TimestampProbe),
-                              {QLatin1String(FirstFrameMark), QStringLiteral("0")});
+        if (!panekit::startProgram(QLatin1String(panekit::programs::Timestamp),
+                                   {QLatin1String(FirstFrameMark), QStringLiteral("0")}))
+            qCWarning(lcEvents) << "nativeEvent: the boot timing probe" << panekit::programs::Timestamp
+                                << "could not be started";
     }
     if (mFirstFrameMonitor)
         mFirstFrameMonitor->sendFlushDoneSignal();
@@ -168,7 +171,8 @@ void BaseControl::timerEvent(QTimerEvent *event)
         qCDebug(lcPower) << "timerEvent" << "system power offf";
         killTimer(id);
         mPowerOffTimerId = 0;
-        panekit::startProgram(QStringLiteral("poweroff"), {QStringLiteral("-f")});
+        if (!panekit::startProgram(QLatin1String(panekit::programs::PowerOff), {QStringLiteral("-f")}))
+            qCWarning(lcPower) << "timerEvent:" << panekit::programs::PowerOff << "-f could not be started";
         return;
     }
     if (id == mTARetryTimerId) {
@@ -199,7 +203,8 @@ void BaseControl::timerEvent(QTimerEvent *event)
         // Lets the reset settle before the MCU is told; the unit goes down next.
         panekit::Clock::sleepMSecs(FactoryDefaultSettleMs);
         setFactoryDefault();
-        panekit::startProgram(QStringLiteral("poweroff"), {});
+        if (!panekit::startProgram(QLatin1String(panekit::programs::PowerOff), {}))
+            qCWarning(lcFactory) << "timerEvent:" << panekit::programs::PowerOff << "could not be started";
         return;
     }
     if (id == mBootTimerId) {

@@ -7,6 +7,7 @@
 #include "util/clock.h"
 #include "util/logging.h"
 #include "util/paths.h"
+#include "util/programs.h"
 #include "util/programrunner.h"
 
 #include "appdata/appdata.h"
@@ -86,7 +87,8 @@ void BaseControl::resetFactoryDefault()
 
 void BaseControl::startFactoryDefaultTimer()
 {
-    panekit::runProgram(QStringLiteral("sync"), {});
+    if (!panekit::runProgram(QLatin1String(panekit::programs::Sync), {}).started)
+        qCWarning(lcFactory) << "startFactoryDefaultTimer:" << panekit::programs::Sync << "could not be started";
     if (mFactoryDefaultTimerId)
         killTimer(mFactoryDefaultTimerId);
     mFactoryDefaultTimerId = startTimer(FactoryDefaultTickMs, Qt::CoarseTimer);

@@ -22,6 +22,11 @@ void BaseControl::handleBTHungup()
     // Filled in with phone calls.
 }
 
+void BaseControl::handleTessaroBTKey(int, int)
+{
+    // Filled in with phone calls.
+}
+
 void BaseControl::goToBluetoothView()
 {
     // Filled in with phone calls.

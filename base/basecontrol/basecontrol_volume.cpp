@@ -3,10 +3,12 @@
 
 #include "base/basecontrol/basecontrol.h"
 #include "base/basecontrol/basecontrolprivate.h"
+#include "base/volumeview/comvolumewidget.h"
 
 #include "appdata/appdata.h"
 #include "appframework/activitymanager.h"
 #include "appframework/eventprivatedata.h"
+#include "appframework/uimanager.h"
 #include "services/audiocontrol.h"
 #include "settings/comstridconst.h"
 #include "settings/datadefault.h"
@@ -117,12 +119,23 @@ void BaseControl::recoveryVolumeOpt()
     audio->setVolumeByStreamType(MediaStream, volume, true);
 }
 
-void BaseControlPrivate::volumeChanged(const QString &, int, bool mute)
+void BaseControlPrivate::volumeChanged(const QString &stream, int value, bool mute)
 {
     AppData *data = AppData::GetInstance();
     if (!data)
         return;
     data->setMuteState(mute);
+    // The camera picture keeps the screen.
+    if (data->getIsReversing() || data->VEXCameraType() != 0)
+        return;
+    if (mVolumeWidget) {
+        mVolumeWidget->volumeChanged(stream, value, mute);
+        return;
+    }
+    mVolumeWidget = new ComVolumeWidget(kxappframework::UIManager::getMainAreaRect(),
+                                        kxappframework::UIManager::getUIHerarchy(0));
+    mVolumeWidget->volumeChanged(stream, value, mute);
+    mVolumeWidget->show();
 }
 
 void BaseControlPrivate::refreshStreamTypeVolumes(QMap<QString, int>)
@@ -135,5 +148,6 @@ void BaseControlPrivate::streamTypeVolumeChanged(QMap<QString, int>, bool, bool)
 
 void BaseControlPrivate::releaseVolumeOverlay()
 {
-    // Filled in with volume handling.
+    if (mVolumeWidget)
+        mVolumeWidget->deleteLater();
 }

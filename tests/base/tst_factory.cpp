@@ -145,7 +145,7 @@ void TestFactory::resetRunsItsStepsInOrder()
 
     const QVector<RecordingRunner::Run> runs = RecordingRunner::global().runs();
     QCOMPARE(runs.size(), 1);
-    QCOMPARE(runs.first().program, QStringLiteral("sync"));
+    QCOMPARE(runs.first().program, QStringLiteral("/bin/sync"));
     QVERIFY(runs.first().arguments.isEmpty());
     QVERIFY(bc->mFactoryDefaultTimerId != 0);
     QVERIFY(shortCommands().isEmpty());
@@ -156,7 +156,7 @@ void TestFactory::resetRunsItsStepsInOrder()
     QCOMPARE(bc->mFactoryDefaultTimerId, 0);
     QCOMPARE(panekit::Clock::currentMSecsSinceEpoch() - before, qint64(2500));
     QCOMPARE(shortCommands(), QStringList{QStringLiteral("12,158,0")});
-    const QVector<RecordingRunner::Run> powerOff = RecordingRunner::global().runsOf(QStringLiteral("poweroff"));
+    const QVector<RecordingRunner::Run> powerOff = RecordingRunner::global().runsOf(QStringLiteral("/sbin/poweroff"));
     QCOMPARE(powerOff.size(), 1);
     QVERIFY(powerOff.first().arguments.isEmpty());
     QVERIFY(!bc->mTFTStandby);

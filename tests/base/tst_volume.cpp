@@ -7,14 +7,21 @@
 #include "base/basecontrol/basecontrolprivate.h"
 
 #include "appdata/appdata.h"
+#include "base/volumeview/comvolumewidget.h"
+
 #include "appframework/modulemanager.h"
 #include "appframework/moduleobject.h"
+#include "appframework/uimanager.h"
+#include "infomodule/infomodulestandin.h"
 #include "record/standinrecord.h"
 #include "services/audiocontrol.h"
 #include "settings/comstridconst.h"
 #include "settings/datadefault.h"
 #include "settings/datasavecontrol.h"
 #include "settings/setupstridconst.h"
+
+#include <QLabel>
+#include <QTimer>
 
 using kxappframework::ModuleManager;
 
@@ -40,6 +47,19 @@ QVector<QVariantList> setupEvents()
     return events;
 }
 
+QList<ComVolumeWidget *> overlays()
+{
+    return kxappframework::UIManager::getUIHerarchy(0)->findChildren<ComVolumeWidget *>();
+}
+
+QVector<QVariantList> mcuCommands()
+{
+    QVector<QVariantList> commands;
+    for (const standin::Call &call : standin::Record::of(QStringLiteral("mcu"), QStringLiteral("SendDataToMcu")))
+        commands << call.args;
+    return commands;
+}
+
 } // namespace
 
 class tst_Volume : public QObject
@@ -56,15 +76,22 @@ private slots:
     void reduceVolumeOpt();
     void volumeStepsWithoutAudioService();
     void setupModuleEvents();
+    void overlayLifetime();
+    void noOverlayOverTheCamera_data();
+    void noOverlayOverTheCamera();
+    void releasedWithTheController();
 };
 
 void tst_Volume::init()
 {
     pk::resetWorld();
+    ComVolumeWidget::srcName.clear();
+    ComVolumeWidget::setIsMute(false);
 }
 
 void tst_Volume::cleanup()
 {
+    qDeleteAll(overlays());
     PK_VERIFY_NO_CONNECT_WARNINGS();
     PK_VERIFY_NO_LEAKS();
 }
@@ -178,6 +205,67 @@ void tst_Volume::setupModuleEvents()
                                      QVariant()},
                                     {QStringLiteral("setupmodule"), QStringLiteral("UserType"), 27, QVariant(),
                                      QString(), QVariant()}}));
+}
+
+void tst_Volume::overlayLifetime()
+{
+    InfoModule *info = InfoModuleStandin::infoModule();
+    emit info->volumeChanged(QStringLiteral("media"), 12, false);
+    emit info->volumeChanged(QStringLiteral("media"), 13, false);
+
+    QCOMPARE(overlays().size(), 1);
+    QPointer<ComVolumeWidget> first = overlays().first();
+    QVERIFY(!first->isHidden());
+    QCOMPARE(first->geometry(), kxappframework::UIManager::getMainAreaRect());
+    QCOMPARE(first->findChild<QLabel *>(QStringLiteral("Volume"))->text(), QStringLiteral("13"));
+    QCOMPARE(mcuCommands(), QVector<QVariantList>({{12u, 14u, 12u}, {12u, 14u, 13u}}));
+
+    QVERIFY(pk::fireTimer(first->findChild<QTimer *>()));
+    QVERIFY(first->isHidden());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!first);
+    QVERIFY(overlays().isEmpty());
+
+    emit info->volumeChanged(QStringLiteral("phone"), 20, true);
+    QCOMPARE(overlays().size(), 1);
+    QVERIFY(!overlays().first()->isHidden());
+    QVERIFY(AppData::GetInstance()->muteState());
+}
+
+void tst_Volume::noOverlayOverTheCamera_data()
+{
+    QTest::addColumn<bool>("reversing");
+    QTest::addColumn<int>("vexCamera");
+
+    QTest::newRow("reversing") << true << 0;
+    QTest::newRow("module camera chosen") << false << 2;
+}
+
+void tst_Volume::noOverlayOverTheCamera()
+{
+    QFETCH(bool, reversing);
+    QFETCH(int, vexCamera);
+
+    AppData *data = AppData::GetInstance();
+    data->setIsReversing(reversing);
+    data->setVEXCameraType(short(vexCamera));
+
+    BaseControl::getInstance()->volumeChanged(QStringLiteral("media"), 9, true);
+
+    QVERIFY(overlays().isEmpty());
+    QVERIFY(data->muteState());
+    QCOMPARE(mcuCommands(), QVector<QVariantList>({{12u, 14u, 9u}}));
+}
+
+void tst_Volume::releasedWithTheController()
+{
+    BaseControl *bc = BaseControl::getInstance();
+    bc->volumeChanged(QStringLiteral("media"), 9, false);
+    QPointer<ComVolumeWidget> overlay = overlays().value(0);
+    QVERIFY(overlay);
+    bc->mPrivate->releaseVolumeOverlay();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!overlay);
 }
 
 PK_TEST_MAIN(tst_Volume)
