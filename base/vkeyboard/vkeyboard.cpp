@@ -1,5 +1,6 @@
 #include "base/vkeyboard/vkeyboard.h"
 
+#include "dialog/comdialogkit/comdialogkit.h"
 #include "util/logging.h"
 
 #include "appdata/appdata.h"
@@ -12,6 +13,9 @@
 #include <QKeyEvent>
 
 namespace {
+
+// The form's size of the Search and Space texts.
+const int TextKeyPointSize = 34;
 
 bool isCapital(QChar c)
 {
@@ -41,6 +45,7 @@ vKeyboard::vKeyboard(QWidget *parent)
     , m_form(new Ui_vKeyboard)
 {
     m_form->setupUi(this);
+    ComDialogKit::fitPointSize(m_form->KeyBtn_Search, m_form->KeyBtn_Search->displayText(), TextKeyPointSize);
     connectKeys(this);
 
     m_capsLockKey = findChild<KxIconButton *>(QStringLiteral("KeyBtn_CapsLock"));
@@ -90,6 +95,7 @@ void vKeyboard::wire(QWidget *child)
 void vKeyboard::setOKBtnText(QString text)
 {
     m_form->KeyBtn_Search->setDisplayText(text);
+    ComDialogKit::fitPointSize(m_form->KeyBtn_Search, text, TextKeyPointSize);
 }
 
 void vKeyboard::initCapsLockState(bool upper)

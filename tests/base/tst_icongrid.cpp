@@ -1,10 +1,12 @@
 #include "pktest.h"
+#include "textfit.h"
 
 #include "base/icongrid/entrancelist.h"
 #include "base/icongrid/gridwidget.h"
 #include "base/icongrid/icongrid.h"
 
 #include "appframework/entranceinfo.h"
+#include "appframework/uimanager.h"
 #include "widgets/kxhomeicon.h"
 #include "widgets/kxiconbutton.h"
 
@@ -104,6 +106,8 @@ private slots:
     void moveToTop();
     void repeatedNames();
     void tapAndCaptions();
+    void textsFit_data();
+    void textsFit();
 };
 
 void TestIconGrid::entranceList()
@@ -440,6 +444,25 @@ void TestIconGrid::tapAndCaptions()
     QCOMPARE(view->grid()->icon(QStringLiteral("app0"))->iconText(), QStringLiteral("Radio"));
     QCOMPARE(view->grid()->icon(QStringLiteral("app2"))->iconText(), QStringLiteral("App 2"));
     view->refreshDisplay(QSharedPointer<QList<EntranceInfo_t>>());
+}
+
+void TestIconGrid::textsFit_data()
+{
+    QTest::addColumn<QSize>("screen");
+    for (const QSize &screen : pk::unitScreens())
+        QTest::newRow(qPrintable(pk::screenName(screen))) << screen;
+}
+
+void TestIconGrid::textsFit()
+{
+    QFETCH(QSize, screen);
+    QVERIFY(kxappframework::UIManager::setScreenSize(screen));
+    auto list = QSharedPointer<QList<EntranceInfo_t>>::create();
+    for (const char *caption : {"Radio", "USB", "Bluetooth Music", "Phone", "Settings", "Apple CarPlay", "Android Auto"})
+        list->append({QLatin1String(caption), QStringLiteral(":/images/x"), QLatin1String(caption), 1});
+    GridWidget view(list, kxappframework::UIManager::getMainAreaRect(), false);
+    view.show();
+    PK_VERIFY_TEXTS_FIT(&view);
 }
 
 PK_TEST_MAIN(TestIconGrid)
