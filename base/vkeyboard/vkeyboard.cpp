@@ -27,6 +27,13 @@ bool isLetterId(const QString &id)
     return id.size() == 1 && isCapital(id.at(0));
 }
 
+// What the debug line names: the function keys by id, never the characters
+// typed, which may be a password.
+QString loggedId(const QString &id)
+{
+    return id.startsWith(QLatin1String("ID_")) || id.isEmpty() ? id : QStringLiteral("(character)");
+}
+
 // The digit a long press on a top-row letter types.
 int topRowDigit(QChar c)
 {
@@ -113,7 +120,7 @@ void vKeyboard::postKey(int key, const QString &text)
 
 void vKeyboard::dealwithKeysClicked(QString id)
 {
-    qCDebug(lcViews) << "dealwithKeysClicked" << id;
+    qCDebug(lcViews) << "dealwithKeysClicked" << loggedId(id);
     if (id.isEmpty())
         return;
     if (id.size() == 1) {
@@ -151,7 +158,7 @@ void vKeyboard::dealwithKeysClicked(QString id)
 
 void vKeyboard::dealwithKeysLongClicked(QString id)
 {
-    qCDebug(lcViews) << "dealwithKeysLongClicked" << id;
+    qCDebug(lcViews) << "dealwithKeysLongClicked" << loggedId(id);
     if (id.size() == 1) {
         const int digit = topRowDigit(id.at(0));
         if (digit >= 0)

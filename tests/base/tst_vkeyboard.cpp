@@ -75,6 +75,7 @@ private slots:
     void nesting();
     void labelKeys();
     void textsFit();
+    void logsNoTypedCharacter();
 };
 
 void TestVKeyboard::formTree()
@@ -374,6 +375,23 @@ void TestVKeyboard::textsFit()
     PK_VERIFY_TEXTS_FIT(&kb);
     kb.initCapsLockState(true);
     PK_VERIFY_TEXTS_FIT(&kb);
+}
+
+void TestVKeyboard::logsNoTypedCharacter()
+{
+    QLoggingCategory::setFilterRules(QStringLiteral("panekit.views.debug=true"));
+    vKeyboard kb;
+    // The debug lines name the function keys, never what was typed.
+    QTest::ignoreMessage(QtDebugMsg, "dealwithKeysClicked \"(character)\"");
+    kb.dealwithKeysClicked(QStringLiteral("Q"));
+    QTest::ignoreMessage(QtDebugMsg, "dealwithKeysClicked \"(character)\"");
+    kb.dealwithKeysClicked(QStringLiteral("num7"));
+    QTest::ignoreMessage(QtDebugMsg, "dealwithKeysLongClicked \"(character)\"");
+    kb.dealwithKeysLongClicked(QStringLiteral("P"));
+    QTest::ignoreMessage(QtDebugMsg, "dealwithKeysClicked \"ID_Space\"");
+    kb.dealwithKeysClicked(QStringLiteral("ID_Space"));
+    QLoggingCategory::setFilterRules(QString());
+    QCoreApplication::removePostedEvents(&kb);
 }
 
 PK_TEST_MAIN(TestVKeyboard)
