@@ -222,15 +222,37 @@ signals:
     // --- Source switching (basecontrol_sources.cpp)
 public:
     void handleSourceKey(int val);
+    // Steps idx to the next available entry of the source cycle (0 USB,
+    // 1 Bluetooth music, 2 aux-in, 3 phone projection); the host steps
+    // mSrcCycleIndex with it and runs mSwitchSrcTimer.
+    void findNextEnableAudioSrcId(int &idx);
 public slots:
     void switchSrc();
     void changeMediaSrcSlot(int cur, int to);
+    void gotoCurrentAudioSource();
+    void gotoCurrentNormalSource();
+    void currentSrcChange(int srcid);
+    void runDiscSrcSlot();
+    void deleInfoMedia(int key, int val);
+    void tiggerAudioSrcSwitch(bool);
+signals:
+    void tittleShowAudiorcForUswer(int Audiorc, bool isShow);
+private:
+    friend class MAppControl;
+    // User event 7 to "carplay".
+    void showCarPlayRequest();
+    // User event 6 to "androidauto"; its answer picks the phone chooser.
+    void showAndroidAutoSequence();
+    bool btMusicLinked();
 
     // --- Radio traffic announcements (basecontrol_ta.cpp)
 public:
     void handleRadioTAEvent(int key, int val);
+    void DABTAControl(int);
 public slots:
     void dabTAEnd();
+private:
+    void killTATimer(int &id);
 
     // --- Split screen (basecontrol_split.cpp)
 public slots:
@@ -264,6 +286,10 @@ public slots:
     void showCPWirelessTimeoutdialogSlot(QString content);
 public:
     void showDeviceSelectDialog(QString name, int state);
+    void showDeviceListDialog(QString name, int state);
+    // The show request of a projection source: 53 CarPlay, 52 Android Auto
+    // (its answer to the device chooser); other ids nothing.
+    void sendCPAAEvent(int src);
 signals:
     void sigHidePairInfo();
     void ShowCallRequestInfo_OKClicked();

@@ -37,6 +37,10 @@ public:
     // Asks the MCU for its version while none is known.
     void checkMcuVersion();
 
+    // --- Source switching: the returns to the current source
+    void gotoCurrentAudioSourceImpl();
+    void gotoCurrentNormalSourceImpl();
+
     // --- Split screen
     void splitScreenMode(int on);
     void promptNoSupportSplitScreen();
@@ -109,6 +113,10 @@ public slots:
     void ChecksumVerified(int state);
     void SystemUpdateViewExit();
     void OtaListViewExit();
+
+private slots:
+    // --- Split screen: every widget told of the change (at most 1000)
+    void splitScreenBroadcast();
 
 protected:
     // --- Software update: the USB-port prompt timer

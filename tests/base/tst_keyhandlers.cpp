@@ -268,7 +268,8 @@ void tst_KeyHandlers::keyToEffect_data()
 
     // Cigarette-light buttons (the MCU keys and the host's buttons).
     QTest::newRow("left 0") << "key 138" << 1 << 1 << L{"set:setupCigaretteLightLeft=0"} << L{"start home"};
-    QTest::newRow("left 1") << "cigleft" << 0 << 1 << L{"set:setupCigaretteLightLeft=1"} << L{"key 6 0"};
+    // The SOURCE key it sends opens the home screen.
+    QTest::newRow("left 1") << "cigleft" << 0 << 1 << L{"set:setupCigaretteLightLeft=1"} << L{"start home", "key 6 0"};
     QTest::newRow("left 2") << "cigleft" << 0 << 1 << L{"set:setupCigaretteLightLeft=2"} << L{};
     QTest::newRow("left 0, reversing") << "cigleft" << 0 << 1 << L{"set:setupCigaretteLightLeft=0", "reversing"}
                                        << L{};
