@@ -98,6 +98,7 @@ private slots:
     void dots();
     void swipes_data();
     void swipes();
+    void dragOfExactlyAPage();
     void dragFollowsInSteps();
     void states();
     void changeStatesOnce();
@@ -269,6 +270,20 @@ void TestIconGrid::swipes()
     QList<bool> down = {true, true, true};
     down[page] = false;
     QCOMPARE(dotsDown(view.get()), down);
+}
+
+void TestIconGrid::dragOfExactlyAPage()
+{
+    // The finger takes the grid right onto page 1: no animation is needed,
+    // and page 1 is current all the same.
+    auto view = viewport(40);
+    view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+    drag(view.get(), QPoint(1300, 300), QPoint(1300 - 1366, 300), 1);
+    QCOMPARE(view->grid()->x(), -1366);
+    QVERIFY(animationOf(view.get())->state() != QAbstractAnimation::Running);
+    QCOMPARE(view->grid()->getCurrentPage(), 1);
+    QCOMPARE(dotsDown(view.get()), (QList<bool>{true, false, true}));
 }
 
 void TestIconGrid::dragFollowsInSteps()
