@@ -68,8 +68,12 @@ private:
     void serve();
     void markReady(quint16 listening);
 
+    void wake();
+
     std::atomic<bool> m_stop{false};
     int m_listenFd = -1;
+    // Wakes the server's poll for a settle or stop request.
+    int m_wakeFd = -1;
     mutable QMutex m_readyLock;
     QWaitCondition m_readyCond;
     bool m_ready = false;
