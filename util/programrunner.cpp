@@ -1,8 +1,8 @@
 #include "util/programrunner.h"
 
+#include "util/guardedprocess.h"
 #include "util/logging.h"
 
-#include <QProcess>
 #include <QTimer>
 
 namespace panekit {
@@ -12,6 +12,7 @@ ProgramRunner *g_runner = nullptr;
 
 // How long a program may linger after SIGTERM before it is killed.
 constexpr int TerminateGraceMs = 3000;
+constexpr int StartTimeoutMs = 5000;
 
 class ProcessHandle : public ProgramHandle
 {
@@ -20,7 +21,7 @@ class ProcessHandle : public ProgramHandle
 public:
     explicit ProcessHandle(QObject *parent)
         : ProgramHandle(parent)
-        , m_process(new QProcess(this))
+        , m_process(new GuardedProcess(this))
         , m_killTimer(new QTimer(this))
     {
         m_process->setStandardOutputFile(QProcess::nullDevice());
@@ -34,17 +35,14 @@ public:
 
     ~ProcessHandle() override
     {
-        // A handle going away takes its program with it; QProcess waits for
-        // the kill to land, so no zombie is left.
-        if (m_process->state() != QProcess::NotRunning && m_process->processId() > 0)
-            m_process->kill();
-        m_process->waitForFinished(1000);
+        // A handle going away takes its program with it, reaped: no zombie.
+        if (m_process->state() != QProcess::NotRunning)
+            m_process->stop();
     }
 
     bool begin(const QString &program, const QStringList &arguments)
     {
-        m_process->start(program, arguments, QIODevice::NotOpen);
-        return m_process->waitForStarted(5000);
+        return m_process->startAndWait(program, arguments, StartTimeoutMs);
     }
 
     bool isRunning() const override { return m_process->state() != QProcess::NotRunning; }
@@ -62,8 +60,8 @@ public:
 private slots:
     void killSlot()
     {
-        if (m_process->state() != QProcess::NotRunning && m_process->processId() > 0)
-            m_process->kill();
+        if (m_process->state() != QProcess::NotRunning)
+            m_process->stop();
     }
 
     void finishedSlot(int exitCode, QProcess::ExitStatus status)
@@ -73,7 +71,7 @@ private slots:
     }
 
 private:
-    QProcess *m_process;
+    GuardedProcess *m_process;
     QTimer *m_killTimer;
 };
 } // namespace
@@ -107,15 +105,13 @@ void ProgramRunner::setInstance(ProgramRunner *runner)
 ProgramResult ProcessRunner::run(const QString &program, const QStringList &arguments, int timeoutMs)
 {
     ProgramResult result;
-    QProcess process;
+    GuardedProcess process;
     process.setProcessChannelMode(QProcess::SeparateChannels);
-    process.start(program, arguments, QIODevice::ReadOnly);
-    if (!process.waitForStarted(timeoutMs))
+    if (!process.startAndWait(program, arguments, timeoutMs))
         return result;
     result.started = true;
-    if (!process.waitForFinished(timeoutMs)) {
-        process.kill();
-        process.waitForFinished(1000);
+    if (!process.waitForEnd(timeoutMs)) {
+        process.stop();
         result.output = process.readAllStandardOutput();
         return result;
     }
@@ -127,7 +123,8 @@ ProgramResult ProcessRunner::run(const QString &program, const QStringList &argu
 
 bool ProcessRunner::startDetached(const QString &program, const QStringList &arguments)
 {
-    return QProcess::startDetached(program, arguments);
+    GuardedProcess process;
+    return process.startDetachedChecked(program, arguments);
 }
 
 ProgramHandle *ProcessRunner::start(const QString &program, const QStringList &arguments, QObject *parent)

@@ -56,3 +56,20 @@ void BaseControl::showDeviceSelectDialog(QString, int)
 {
     // Filled in with phone-projection prompts.
 }
+
+void BaseControl::showDeviceListDialog(QString, int)
+{
+    // Filled in with phone-projection prompts.
+}
+
+void BaseControl::sendCPAAEvent(int src)
+{
+    constexpr int CarPlay = 53;
+    constexpr int AndroidAuto = 52;
+    constexpr int UserEventShowAndroidAuto = 6;
+    if (src == CarPlay)
+        showCarPlayRequest();
+    else if (src == AndroidAuto)
+        showDeviceSelectDialog(QStringLiteral("AndroidAuto"),
+                               sendUserEvent(QStringLiteral("androidauto"), UserEventShowAndroidAuto));
+}

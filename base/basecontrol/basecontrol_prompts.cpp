@@ -6,6 +6,9 @@
 #include "dialog/comdialog/comdialog.h"
 #include "dialog/commessage/commessage.h"
 #include "dialog/topdialog/topdialog.h"
+#include "util/logging.h"
+
+#include "util/logging.h"
 
 #include "appdata/appdata.h"
 #include "appframework/eventtypes.h"
@@ -15,7 +18,6 @@
 #include "widgets/kxmaskbackground.h"
 
 #include <QCoreApplication>
-#include <QDebug>
 #include <QTimer>
 
 #include <limits>
@@ -70,9 +72,14 @@ QTimer *dialogTimer(BaseControl &c)
     return c.mDialogTimer;
 }
 
-// Restarts a running timer with the new time.
+// Restarts a running timer with the new time. Qt refuses a negative
+// interval yet reports the timer active: the prompts would stay up for good.
 void startDialogTimer(BaseControl &c, int ms)
 {
+    if (ms < 0) {
+        qCWarning(lcPrompts) << "prompt time" << ms << "ms is negative, using" << DefaultPromptMs << "ms";
+        ms = DefaultPromptMs;
+    }
     dialogTimer(c)->start(ms);
 }
 
@@ -132,7 +139,7 @@ void postNotice(const QString &text, const QRect &rect, int type, int timeOut, i
 {
     QObject *manager = UIManager::getNotifyManagerObj();
     if (!manager) {
-        qDebug() << "no notification manager, notice dropped:" << text;
+        qCDebug(lcPrompts) << "no notification manager, notice dropped:" << text;
         return;
     }
     auto *message = new ComMessage(rect, text, UIManager::getUIHerarchy(0));
@@ -318,7 +325,7 @@ void BaseControl::showTpmsDialog(QString str, int timeOutMS)
     mModuleDialog->show();
     connect(mModuleDialog, SIGNAL(btnClicked(ComDialog::BtnId)), this, SLOT(TpmsConfirmClicked(ComDialog::BtnId)));
     QTimer *timer = dialogTimer(*this);
-    qDebug() << "zzzzzzzzzzzzzztimeOutMS" << timeOutMS << "showTpmsDialog" << __LINE__;
+    qCDebug(lcPrompts) << "zzzzzzzzzzzzzztimeOutMS" << timeOutMS << "showTpmsDialog" << __LINE__;
     // 0 leaves a running timer of an earlier prompt in charge.
     if (timeOutMS > 0)
         timer->start(timeOutMS);
@@ -332,7 +339,7 @@ void BaseControl::TpmsConfirmClicked(ComDialog::BtnId id)
         return;
     if (AppData *data = AppData::GetInstance()) {
         data->setTpmsDontWarn(id == ComDialog::BtnOk);
-        qDebug() << "zzzzzzzzzzzzzzgetTpmsDontWarn" << (data->getTpmsDontWarn() ? "true" : "false")
+        qCDebug(lcPrompts) << "zzzzzzzzzzzzzzgetTpmsDontWarn" << (data->getTpmsDontWarn() ? "true" : "false")
                  << "TpmsConfirmClicked" << __LINE__;
     }
     closeObject(mModuleDialog);
@@ -388,4 +395,9 @@ void BaseControl::hideWarningPage()
 
 void BaseControl::setPasswordLockTime(int, QString)
 {
+}
+
+void BaseControl::startSharedDialogTimer(int ms)
+{
+    startDialogTimer(*this, ms);
 }

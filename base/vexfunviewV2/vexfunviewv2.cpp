@@ -1,15 +1,16 @@
 #include "base/vexfunviewV2/vexfunviewv2.h"
 
 #include "ui_vexfunview.h"
+#include "util/logging.h"
 
 #include "dialog/commessage/commessage.h"
+#include "util/logging.h"
 
 #include "settings/datadefault.h"
 #include "settings/datasavecontrol.h"
 #include "settings/setupstridconst.h"
 
 #include <QColor>
-#include <QDebug>
 #include <QTimerEvent>
 
 namespace {
@@ -166,8 +167,8 @@ void VEXFunViewV2::showSensorMessage(const char *from, int sensor, const QString
     const int y = button.y() <= 300 ? button.y() + 70 : button.y() - 70;
     const int x = button.x() > 500 ? button.x() - 420 : button.x();
     const QRect strip(x, y, 420, 100);
-    qDebug().noquote() << QStringLiteral("=====VEXFunViewV2::%1>>").arg(QLatin1String(from)) << sensor << button << id << text;
-    qDebug().noquote() << QStringLiteral("======VEXFunViewV2::%1>>Msg>").arg(QLatin1String(from)) << strip;
+    qCDebug(lcVex).noquote() << QStringLiteral("=====VEXFunViewV2::%1>>").arg(QLatin1String(from)) << sensor << button << id << text;
+    qCDebug(lcVex).noquote() << QStringLiteral("======VEXFunViewV2::%1>>Msg>").arg(QLatin1String(from)) << strip;
     showWarnMsg(strip, text, MessageTime);
 }
 
@@ -183,6 +184,11 @@ void VEXFunViewV2::showWarnMsg(QRect rect, QString const &text, int msec)
     m_message->show();
     if (m_messageTimerId)
         killTimer(m_messageTimerId);
+    // Qt refuses a negative time: the strip would stay up for good.
+    if (msec < 0) {
+        qCWarning(lcVex) << "strip time" << msec << "ms is negative, using" << MessageTime << "ms";
+        msec = MessageTime;
+    }
     m_messageTimerId = startTimer(msec, Qt::CoarseTimer);
 }
 
