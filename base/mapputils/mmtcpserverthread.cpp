@@ -25,7 +25,6 @@ namespace {
 constexpr int Backlog = 6;
 constexpr int HeaderSize = 36;
 constexpr int IdFieldSize = 32;
-constexpr int HeaderTimeoutMs = 5000;
 constexpr int PollMs = 200;
 constexpr int ReadyWaitMs = 2000;
 // Connections whose header is still being read; more are refused.
@@ -35,6 +34,7 @@ using Clock = std::chrono::steady_clock;
 
 QMutex g_instanceLock;
 quint16 g_port = 8888;
+std::atomic<int> g_headerTimeoutMs{5000};
 
 // Downloads waiting for their connection: -1 while waiting, the socket once
 // one was handed out and not yet taken.
@@ -125,6 +125,11 @@ MMTcpServerThread *MMTcpServerThread::getInstance()
     if (!server->m_ready)
         server->m_readyCond.wait(&server->m_readyLock, ReadyWaitMs);
     return server;
+}
+
+void MMTcpServerThread::setHeaderTimeout(int ms)
+{
+    g_headerTimeoutMs = ms;
 }
 
 void MMTcpServerThread::setPort(quint16 port)
@@ -317,7 +322,7 @@ void MMTcpServerThread::serve()
                     ::close(fd);
                     continue;
                 }
-                Pending p{fd, 0, {}, Clock::now() + std::chrono::milliseconds(HeaderTimeoutMs)};
+                Pending p{fd, 0, {}, Clock::now() + std::chrono::milliseconds(g_headerTimeoutMs.load())};
                 const HeaderState state = readHeader(p);
                 if (state == HeaderState::Complete)
                     finishHeader(p);

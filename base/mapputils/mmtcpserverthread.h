@@ -35,6 +35,9 @@ public:
     // one), read when a server starts.
     static void setPort(quint16 port);
     static quint16 port();
+    // How long a connection may take to send its header (5000 ms; tests
+    // shorten it).
+    static void setHeaderTimeout(int ms);
     // The port this server listens on; 0 when it does not listen.
     quint16 listeningPort() const;
     // Ends the server after its current pass; nothing in the library does.
