@@ -36,28 +36,41 @@ int main(int argc, char *argv[])
     }
     QProcess::execute("sync", {});
 
-    // Alternating rounds, best of each, every copy under a name of its own
+    // Rounds in both orders, best of each, every copy under a name of its own
     // and all removed only at the end: freeing a large file makes the next
     // journal commit slow, whoever pays it.
     double cpSeconds = 1e9;
     double ourSeconds = 1e9;
     int status = -1;
-    for (int round = 0; round < 2; ++round) {
+    auto runCp = [&](int round) {
         QElapsedTimer t;
         t.start();
-        const QString cpOut = dir.filePath(QStringLiteral("cp%1.bin").arg(round));
-        QProcess::execute("cp", {src, cpOut});
-        QProcess::execute("sync", {cpOut});
+        const QString out = dir.filePath(QStringLiteral("cp%1.bin").arg(round));
+        QProcess::execute("cp", {src, out});
+        QProcess::execute("sync", {out});
         cpSeconds = qMin(cpSeconds, t.nsecsElapsed() / 1e9);
-        QProcess::execute("sync", {});
-
+    };
+    auto runOurs = [&](int round) {
         MCopyFileThread thread({src}, {dir.filePath(QStringLiteral("ours%1.bin").arg(round))});
         QObject::connect(&thread, &MCopyFileThread::handleStatus, &thread,
                          [&status](MFileCopyDownloadStatus s) { status = int(s); }, Qt::DirectConnection);
-        t.restart();
+        QElapsedTimer t;
+        t.start();
         thread.start();
         thread.wait();
         ourSeconds = qMin(ourSeconds, t.nsecsElapsed() / 1e9);
+    };
+    // Each goes first once.
+    for (int round = 0; round < 4; ++round) {
+        if (round % 2 == 0)
+            runCp(round);
+        else
+            runOurs(round);
+        QProcess::execute("sync", {});
+        if (round % 2 == 0)
+            runOurs(round);
+        else
+            runCp(round);
         QProcess::execute("sync", {});
     }
 
