@@ -1,6 +1,7 @@
 #ifndef HOST_H
 #define HOST_H
 
+#include <QByteArray>
 #include <QObject>
 
 class QColor;
@@ -18,13 +19,26 @@ void setEventTarget(QObject *target);
 // with the library's printf lines).
 void say(const QString &line);
 
+// Runs the event loop for ms milliseconds: the host sleeps until the next
+// event or timer, as it would on the unit.
+void runEventLoop(int ms);
+
 // Supplies an image the library names but the host owns (a ":/image/..."
 // path outside the library's bundles): a rounded face with a label, put
 // where the widget set finds it, the pixmap cache.
 void supplyImage(const QString &path, const QSize &size, const QColor &face, const QString &label);
 
+// What a program the library runs prints, as the demo's sandbox would have
+// it (the "mount" table, for one); programs not set print nothing.
+void setProgramOutput(const QString &program, const QByteArray &output);
+QByteArray programOutput(const QString &program);
+
 // Starts the library as the real host does (start.cpp).
 void startLibrary();
+
+// Builds the host's status bar on the system bar's rectangle, in place of
+// the one before (verbs_bar.cpp).
+void buildMainBar();
 
 } // namespace host
 

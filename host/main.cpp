@@ -17,16 +17,11 @@
 #include <QDir>
 #include <QFile>
 #include <QLoggingCategory>
-#include <QPainter>
 #include <QPixmapCache>
-#include <QPointer>
 
 #include <cstdio>
 
-namespace host {
-
 namespace {
-QPointer<QObject> g_target;
 
 // The demo never runs a program for real: it would power off or sync the
 // machine it runs on. It prints what the library asked for instead.
@@ -35,94 +30,76 @@ class PrintingRunner : public panekit::ProgramRunner
 public:
     panekit::ProgramResult run(const QString &program, const QStringList &arguments, int) override
     {
-        say(QStringLiteral("run: ") + program + QLatin1Char(' ') + arguments.join(QLatin1Char(' ')));
+        host::say(QStringLiteral("run: ") + program + QLatin1Char(' ') + arguments.join(QLatin1Char(' ')));
         panekit::ProgramResult result;
         result.started = true;
         result.exitCode = 0;
+        result.output = host::programOutput(program);
         return result;
     }
     bool startDetached(const QString &program, const QStringList &arguments) override
     {
-        say(QStringLiteral("start: ") + program + QLatin1Char(' ') + arguments.join(QLatin1Char(' ')));
+        host::say(QStringLiteral("start: ") + program + QLatin1Char(' ') + arguments.join(QLatin1Char(' ')));
         return true;
     }
 };
+
 } // namespace
 
-QObject *eventTarget()
-{
-    return g_target;
-}
-
-void setEventTarget(QObject *target)
-{
-    g_target = target;
-}
-
-void supplyImage(const QString &path, const QSize &size, const QColor &face, const QString &label)
-{
-    QPixmap pm(size);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(face);
-    p.drawRoundedRect(QRectF(pm.rect()).adjusted(2, 2, -2, -2), 8, 8);
-    p.setPen(Qt::white);
-    QFont font = p.font();
-    font.setPixelSize(qMin(size.height() * 2 / 5, 48));
-    font.setBold(true);
-    p.setFont(font);
-    p.drawText(pm.rect(), Qt::AlignCenter, label);
-    p.end();
-    QPixmapCache::insert(path, pm);
-}
-
-void say(const QString &line)
-{
-    fprintf(stdout, "%s\n", qPrintable(line));
-    fflush(stdout);
-}
-
-
-} // namespace host
 
 int main(int argc, char *argv[])
 {
+    // Line by line, also into a pipe: the library's own printouts and the
+    // host's stand in a combined log in the order they happen.
+    setvbuf(stdout, nullptr, _IOLBF, 0);
+
+    QString sizeText;
+    QString scriptPath;
+    QString outPath;
+    {
+        // The options before anything needs a display: --help and --verbs
+        // work on a machine without one.
+        QCoreApplication options(argc, argv);
+        QCoreApplication::setApplicationName(QStringLiteral("panekit-host"));
+        QCommandLineParser parser;
+        parser.setApplicationDescription(QStringLiteral("Demo host for libpanekit.so.1"));
+        parser.addHelpOption();
+        const QCommandLineOption sizeOption(QStringLiteral("size"), QStringLiteral("Screen size: 1366x768 or 1024x600."),
+                                            QStringLiteral("WxH"), QStringLiteral("1366x768"));
+        const QCommandLineOption scriptOption(QStringLiteral("script"),
+                                              QStringLiteral("Script file (default: standard input)."), QStringLiteral("FILE"));
+        const QCommandLineOption outOption(QStringLiteral("out"),
+                                           QStringLiteral("Folder for screenshots, settings and the sandbox root."),
+                                           QStringLiteral("DIR"), QStringLiteral("out"));
+        const QCommandLineOption verbsOption(QStringLiteral("verbs"), QStringLiteral("List the script verbs and exit."));
+        parser.addOptions({sizeOption, scriptOption, outOption, verbsOption});
+        parser.process(options);
+
+        if (parser.isSet(verbsOption)) {
+            for (const QString &usage : host::verbUsages())
+                host::say(usage);
+            return 0;
+        }
+        sizeText = parser.value(sizeOption);
+        const QStringList wh = sizeText.split(QLatin1Char('x'));
+        const QSize size = wh.size() == 2 ? QSize(wh.at(0).toInt(), wh.at(1).toInt()) : QSize();
+        if (!kxappframework::UIManager::setScreenSize(size)) {
+            fprintf(stderr, "unsupported size '%s': use 1366x768 or 1024x600\n", qPrintable(sizeText));
+            return 2;
+        }
+        if (parser.isSet(scriptOption))
+            scriptPath = parser.value(scriptOption);
+        outPath = parser.value(outOption);
+    }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("panekit-host"));
     // The library's debug lines are part of what the demo shows;
     // QT_LOGGING_RULES still overrides this.
     QLoggingCategory::setFilterRules(QStringLiteral("panekit.*.debug=true"));
 
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Demo host for libpanekit.so.1"));
-    parser.addHelpOption();
-    const QCommandLineOption sizeOption(QStringLiteral("size"), QStringLiteral("Screen size: 1366x768 or 1024x600."),
-                                        QStringLiteral("WxH"), QStringLiteral("1366x768"));
-    const QCommandLineOption scriptOption(QStringLiteral("script"), QStringLiteral("Script file (default: standard input)."),
-                                          QStringLiteral("FILE"));
-    const QCommandLineOption outOption(QStringLiteral("out"), QStringLiteral("Folder for screenshots, settings and the sandbox root."),
-                                       QStringLiteral("DIR"), QStringLiteral("out"));
-    const QCommandLineOption verbsOption(QStringLiteral("verbs"), QStringLiteral("List the script verbs and exit."));
-    parser.addOptions({sizeOption, scriptOption, outOption, verbsOption});
-    parser.process(app);
-
-    if (parser.isSet(verbsOption)) {
-        for (const QString &usage : host::verbUsages())
-            host::say(usage);
-        return 0;
-    }
-
-    const QStringList wh = parser.value(sizeOption).split(QLatin1Char('x'));
-    const QSize size = wh.size() == 2 ? QSize(wh.at(0).toInt(), wh.at(1).toInt()) : QSize();
-    if (!kxappframework::UIManager::setScreenSize(size)) {
-        fprintf(stderr, "unsupported size '%s': use 1366x768 or 1024x600\n", qPrintable(parser.value(sizeOption)));
-        return 2;
-    }
-
     host::Context ctx;
-    ctx.outDir = QDir(parser.value(outOption)).absolutePath();
+    ctx.outDir = QDir(outPath).absolutePath();
     if (!QDir().mkpath(ctx.outDir)) {
         fprintf(stderr, "cannot create '%s'\n", qPrintable(ctx.outDir));
         return 2;
@@ -135,7 +112,7 @@ int main(int argc, char *argv[])
     // The host's own images live in the pixmap cache for the whole run: room
     // enough that the library's full-screen pictures never push them out.
     QPixmapCache::setCacheLimit(64 * 1024);
-    static host::PrintingRunner runner;
+    static PrintingRunner runner;
     panekit::ProgramRunner::setInstance(&runner);
 
     standin::Record::setListener([](const standin::Call &call) {
@@ -149,8 +126,8 @@ int main(int argc, char *argv[])
     host::startLibrary();
 
     QFile script;
-    if (parser.isSet(scriptOption)) {
-        script.setFileName(parser.value(scriptOption));
+    if (!scriptPath.isEmpty()) {
+        script.setFileName(scriptPath);
         if (!script.open(QIODevice::ReadOnly | QIODevice::Text)) {
             fprintf(stderr, "cannot open script '%s'\n", qPrintable(script.fileName()));
             return 2;

@@ -1,5 +1,7 @@
 #include "scriptrunner.h"
 
+#include "record/standinrecord.h"
+
 #include <QMap>
 #include <QRegularExpression>
 #include <QTextStream>
@@ -9,6 +11,24 @@
 namespace host {
 
 namespace {
+
+bool isHexDigit(QChar c)
+{
+    return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('a') && c <= QLatin1Char('f'))
+        || (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
+}
+
+// An error line as it was typed: a NUL in a word is shown, not taken as
+// the end of the line.
+void printError(const QString &line)
+{
+    QByteArray bytes = line.toLocal8Bit();
+    bytes.replace('\0', "\\0");
+    bytes.append('\n');
+    fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
+    fflush(stderr);
+}
+
 struct Entry
 {
     QString usage;
@@ -43,6 +63,15 @@ bool parseNumber(const QString &text, qlonglong *value)
     return ok;
 }
 
+bool parseInt(const QString &text, qlonglong low, qlonglong high, int *value)
+{
+    qlonglong number = 0;
+    if (!parseNumber(text, &number) || number < low || number > high)
+        return false;
+    *value = int(number);
+    return true;
+}
+
 QString parseHexBytes(const QStringList &words, QByteArray *bytes)
 {
     for (QString word : words) {
@@ -50,13 +79,13 @@ QString parseHexBytes(const QStringList &words, QByteArray *bytes)
             word = word.mid(2);
         if (word.isEmpty() || word.size() % 2 != 0)
             return QStringLiteral("'") + word + QStringLiteral("' is not a whole number of hex bytes");
-        for (int i = 0; i < word.size(); i += 2) {
-            bool ok = false;
-            const uint value = word.mid(i, 2).toUInt(&ok, 16);
-            if (!ok)
+        // Digits only: toUInt would take a sign or blanks as well.
+        for (const QChar c : qAsConst(word)) {
+            if (!isHexDigit(c))
                 return QStringLiteral("'") + word + QStringLiteral("' is not hex");
-            bytes->append(static_cast<char>(value));
         }
+        for (int i = 0; i < word.size(); i += 2)
+            bytes->append(static_cast<char>(word.midRef(i, 2).toUInt(nullptr, 16)));
     }
     return QString();
 }
@@ -77,14 +106,17 @@ bool runScript(QIODevice &script, Context &ctx)
         const QString name = words.takeFirst();
         const auto it = verbs().constFind(name);
         if (it == verbs().cend()) {
-            fprintf(stderr, "line %d: unknown verb '%s'; known: %s\n", ctx.lineNumber, qPrintable(name),
-                    qPrintable(verbs().keys().join(QLatin1String(", "))));
+            printError(QStringLiteral("line %1: unknown verb '%2'; known: %3")
+                           .arg(ctx.lineNumber)
+                           .arg(name, verbs().keys().join(QLatin1String(", "))));
             return false;
         }
         const QString error = it->verb(words, ctx);
+        // The line's effects are printed: the record would otherwise grow
+        // with every line of a long script.
+        standin::Record::clear();
         if (!error.isEmpty()) {
-            fprintf(stderr, "line %d: %s: %s (usage: %s %s)\n", ctx.lineNumber, qPrintable(name), qPrintable(error),
-                    qPrintable(name), qPrintable(it->usage));
+            printError(QStringLiteral("line %1: %2: %3 (usage: %2 %4)").arg(ctx.lineNumber).arg(name, error, it->usage));
             return false;
         }
     }

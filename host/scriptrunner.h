@@ -32,6 +32,9 @@ bool runScript(QIODevice &script, Context &ctx);
 // Parses a decimal or 0x-prefixed number.
 bool parseNumber(const QString &text, qlonglong *value);
 
+// Parses a number within [low, high] into an int.
+bool parseInt(const QString &text, qlonglong low, qlonglong high, int *value);
+
 // Appends the bytes of hex words ("05", "0530", "0x05") to bytes; returns
 // an empty string, or the error to print for the first bad word.
 QString parseHexBytes(const QStringList &words, QByteArray *bytes);

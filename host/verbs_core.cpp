@@ -9,24 +9,21 @@
 #include "appframework/uimanager.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QPixmap>
 #include <QWidget>
 
+#include <limits>
+
 namespace {
 
 QString waitVerb(const QStringList &args, host::Context &)
 {
-    qlonglong ms = 0;
-    if (args.size() != 1 || !host::parseNumber(args.first(), &ms) || ms < 0)
+    int ms = 0;
+    if (args.size() != 1 || !host::parseInt(args.first(), 0, std::numeric_limits<int>::max(), &ms))
         return QStringLiteral("needs a time in milliseconds");
-    QDeadlineTimer deadline(ms);
-    do {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    } while (!deadline.hasExpired());
+    host::runEventLoop(ms);
     return QString();
 }
 
@@ -34,11 +31,16 @@ QString shotVerb(const QStringList &args, host::Context &ctx)
 {
     if (args.size() != 1 || !args.first().endsWith(QLatin1String(".png")))
         return QStringLiteral("needs a FILE.png");
-    // Shots stay in the output folder whatever the script names.
+    if (args.first().contains(QChar(0)))
+        return QStringLiteral("a file name holds no NUL");
+    // Shots stay in the output folder whatever the script names, and never
+    // write through a link placed there.
     const QString name = QFileInfo(args.first()).fileName();
+    const QString path = QDir(ctx.outDir).filePath(name);
+    if (QFileInfo(path).isSymLink())
+        return path + QStringLiteral(" is a symbolic link");
     QCoreApplication::processEvents();
     const QPixmap pixmap = kxappframework::UIManager::screenWindow()->grab();
-    const QString path = QDir(ctx.outDir).filePath(name);
     if (!pixmap.save(path))
         return QStringLiteral("cannot write ") + path;
     host::say(QStringLiteral("shot ") + path);
@@ -60,9 +62,11 @@ bool eventType(const QString &name, QEvent::Type *type)
 
 QString eventVerb(const QStringList &args, host::Context &)
 {
+    constexpr qlonglong low = std::numeric_limits<int>::min();
+    constexpr qlonglong high = std::numeric_limits<int>::max();
     QEvent::Type type;
-    qlonglong index = 0;
-    if (args.size() < 2 || !eventType(args.at(0), &type) || !host::parseNumber(args.at(1), &index))
+    int index = 0;
+    if (args.size() < 2 || !eventType(args.at(0), &type) || !host::parseInt(args.at(1), low, high, &index))
         return QStringLiteral("needs a type (UserType, CBKType, BaseType, NotifyType, SplitScreenType) and an index");
     QObject *target = host::eventTarget();
     if (!target)
@@ -70,18 +74,40 @@ QString eventVerb(const QStringList &args, host::Context &)
     // The parameter is the rest of the line: a number when it reads as one, else text.
     QVariant param;
     if (args.size() > 2) {
+        // A number out of the int range would be cut: refused, as a text
+        // that only looks like a number is not meant.
         const QString text = args.mid(2).join(QLatin1Char(' '));
         qlonglong number = 0;
-        param = host::parseNumber(text, &number) ? QVariant(int(number)) : QVariant(text);
+        int value = 0;
+        if (host::parseInt(text, low, high, &value))
+            param = value;
+        else if (host::parseNumber(text, &number))
+            return QStringLiteral("'") + text + QStringLiteral("' is out of the int range");
+        else
+            param = text;
     }
-    QCoreApplication::postEvent(target, new kxappframework::SysEvent(type, int(index), param, -1,
+    QCoreApplication::postEvent(target, new kxappframework::SysEvent(type, index, param, -1,
                                                                       QSharedPointer<kxappframework::EventPrivateData>()));
     QCoreApplication::sendPostedEvents(target);
+    return QString();
+}
+
+// The unit's screen size for what the script builds next.
+QString screenVerb(const QStringList &args, host::Context &)
+{
+    const QStringList wh = args.size() == 1 ? args.first().split(QLatin1Char('x')) : QStringList();
+    int width = 0;
+    int height = 0;
+    if (wh.size() != 2 || !host::parseInt(wh.at(0), 1, 65535, &width) || !host::parseInt(wh.at(1), 1, 65535, &height)
+        || !kxappframework::UIManager::setScreenSize(QSize(width, height)))
+        return QStringLiteral("needs 1366x768 or 1024x600");
+    host::buildMainBar();
     return QString();
 }
 
 } // namespace
 
 PANEKIT_HOST_VERB("wait", "MS", waitVerb);
+PANEKIT_HOST_VERB("screen", "WxH", screenVerb);
 PANEKIT_HOST_VERB("shot", "FILE.png", shotVerb);
 PANEKIT_HOST_VERB("event", "TYPE INDEX [PARAM]", eventVerb);

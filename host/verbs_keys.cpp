@@ -83,22 +83,13 @@ void sendKey(const QString &label, int key, int val)
     host::say(label + QStringLiteral(": ") + said.join(QStringLiteral(", ")));
 }
 
-bool parseInt(const QString &text, qlonglong low, qlonglong high, int *value)
-{
-    qlonglong number = 0;
-    if (!host::parseNumber(text, &number) || number < low || number > high)
-        return false;
-    *value = int(number);
-    return true;
-}
-
 QString keyVerb(const QStringList &args, host::Context &)
 {
     constexpr qlonglong low = std::numeric_limits<int>::min();
     constexpr qlonglong high = std::numeric_limits<int>::max();
     int key = 0;
     int val = 0;
-    if (args.size() != 2 || !parseInt(args.at(0), low, high, &key) || !parseInt(args.at(1), low, high, &val))
+    if (args.size() != 2 || !host::parseInt(args.at(0), low, high, &key) || !host::parseInt(args.at(1), low, high, &val))
         return QStringLiteral("needs a key code and a value");
     sendKey(QStringLiteral("key %1 %2").arg(key).arg(val), key, val);
     return QString();
@@ -109,7 +100,7 @@ QString stateVerb(const QStringList &args, host::Context &)
 {
     int item = 0;
     int state = 0;
-    if (args.size() != 2 || !parseInt(args.at(0), 0, 255, &item) || !parseInt(args.at(1), 0, 255, &state))
+    if (args.size() != 2 || !host::parseInt(args.at(0), 0, 255, &item) || !host::parseInt(args.at(1), 0, 255, &state))
         return QStringLiteral("needs an item and a state, each 0 to 255");
     const int word = (item << 8) | state;
     sendKey(QStringLiteral("state %1 %2 (word %3)").arg(item).arg(state).arg(hex(word)), MachineStateKey, word);

@@ -7,6 +7,7 @@ namespace panekit {
 namespace programs {
 
 constexpr char PowerOff[] = "/sbin/poweroff";
+constexpr char Sync[] = "/bin/sync";
 // The boot timing probe.
 constexpr char Timestamp[] = "/usr/local/bin/timestamp";
 

@@ -123,6 +123,8 @@ BaseControl::BaseControl(QObject *parent)
     mBootTimerId = 0;
 
     mClockTimer = makeTimer(this, "mClockTimer", 0, true);
+    // Precise: a coarse timer may fire up to 5% early and show the old minute.
+    mClockTimer->setTimerType(Qt::PreciseTimer);
     connect(mClockTimer, SIGNAL(timeout()), this, SLOT(updateTime()));
     setTimer();
 

@@ -103,6 +103,7 @@ void reverseGearReleased(BaseControl &c, AppData &data)
         c.mPrivate->showReverseView(false);
         c.mCameraRaised = false;
     }
+    c.restoreStandbyAfterReverse();
     emit c.adjustBaseBarByReverseSig(false);
 }
 

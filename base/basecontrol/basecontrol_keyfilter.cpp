@@ -53,6 +53,7 @@ KeyFilterState sKeyFilter;
 void BaseControl::resetKeyFilter()
 {
     sKeyFilter = KeyFilterState();
+    resetVoiceKeyPairing();
 }
 
 void BaseControl::sendMcuKeyPressedSignal(int key, int val)

@@ -8,6 +8,8 @@
 #include "dialog/topdialog/topdialog.h"
 #include "util/logging.h"
 
+#include "util/logging.h"
+
 #include "appdata/appdata.h"
 #include "appframework/eventtypes.h"
 #include "appframework/notifyeventinfo.h"
@@ -70,9 +72,14 @@ QTimer *dialogTimer(BaseControl &c)
     return c.mDialogTimer;
 }
 
-// Restarts a running timer with the new time.
+// Restarts a running timer with the new time. Qt refuses a negative
+// interval yet reports the timer active: the prompts would stay up for good.
 void startDialogTimer(BaseControl &c, int ms)
 {
+    if (ms < 0) {
+        qCWarning(lcPrompts) << "prompt time" << ms << "ms is negative, using" << DefaultPromptMs << "ms";
+        ms = DefaultPromptMs;
+    }
     dialogTimer(c)->start(ms);
 }
 
@@ -388,4 +395,9 @@ void BaseControl::hideWarningPage()
 
 void BaseControl::setPasswordLockTime(int, QString)
 {
+}
+
+void BaseControl::startSharedDialogTimer(int ms)
+{
+    startDialogTimer(*this, ms);
 }

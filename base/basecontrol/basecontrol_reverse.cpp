@@ -24,3 +24,8 @@ void BaseControl::handleCameraKey(int)
 {
     // Filled in with reverse gear and cameras.
 }
+
+void BaseControl::showInfoPage(bool)
+{
+    // Filled in with reverse gear and cameras.
+}

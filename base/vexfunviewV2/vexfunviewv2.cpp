@@ -4,6 +4,7 @@
 #include "util/logging.h"
 
 #include "dialog/commessage/commessage.h"
+#include "util/logging.h"
 
 #include "settings/datadefault.h"
 #include "settings/datasavecontrol.h"
@@ -183,6 +184,11 @@ void VEXFunViewV2::showWarnMsg(QRect rect, QString const &text, int msec)
     m_message->show();
     if (m_messageTimerId)
         killTimer(m_messageTimerId);
+    // Qt refuses a negative time: the strip would stay up for good.
+    if (msec < 0) {
+        qCWarning(lcVex) << "strip time" << msec << "ms is negative, using" << MessageTime << "ms";
+        msec = MessageTime;
+    }
     m_messageTimerId = startTimer(msec, Qt::CoarseTimer);
 }
 

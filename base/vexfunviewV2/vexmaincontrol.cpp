@@ -373,6 +373,10 @@ void VEXMainControl::showViewSlot(QString id)
     } else if (id == QLatin1String("ID_tpms")) {
         showHideTPMS(true);
         showHideBSD(false);
+        // Without a tyre-pressure view no view of the user's is left open:
+        // the popup must work again, as after closing the views.
+        if (!m_tpmsView)
+            m_openedByUser = false;
     }
 }
 

@@ -2,11 +2,20 @@
 
 #include "ui_commessageform.h"
 
+#include <QFontMetrics>
+
+namespace {
+// Below this a tip is no longer legible on the unit: it is cut instead.
+constexpr int MinTipPointSize = 12;
+} // namespace
+
 ComMessage::ComMessage(const QRect &rect, const QString &tip, QWidget *parent)
     : QWidget(parent)
     , m_form(new Ui_ComMessageForm)
 {
     m_form->setupUi(this);
+    m_tipFont = m_form->tipText->font();
+    m_wordWrap = m_form->tipText->wordWrap();
     if (!tip.isEmpty()) {
         m_form->image->hide();
         m_form->tipText->setText(tip);
@@ -24,6 +33,7 @@ void ComMessage::setTip(const QString &tip)
     m_form->image->hide();
     m_form->tipText->setText(tip);
     m_form->background->show();
+    fitTip();
 }
 
 void ComMessage::setBackgroundColor(const QColor &color)
@@ -33,5 +43,42 @@ void ComMessage::setBackgroundColor(const QColor &color)
 
 void ComMessage::setWordWarp(bool on)
 {
-    m_form->tipText->setWordWrap(on);
+    m_wordWrap = on;
+    fitTip();
+}
+
+void ComMessage::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    fitTip();
+}
+
+void ComMessage::fitTip()
+{
+    QLabel *label = m_form->tipText;
+    const QString text = label->text();
+    // The room the row gives the text: the strip less its margins and the
+    // icon place when shown (spacers take no spacing).
+    const QMargins margins = m_form->tipRow->contentsMargins();
+    int roomWidth = width() - margins.left() - margins.right();
+    if (!m_form->image->isHidden())
+        roomWidth -= m_form->image->minimumWidth() + m_form->tipRow->spacing();
+    const QRect room(0, 0, qMax(roomWidth, 1), height() - margins.top() - margins.bottom());
+    auto fits = [&](const QFont &font, bool wrap) {
+        const QRect needed = QFontMetrics(font).boundingRect(room, wrap ? int(Qt::TextWordWrap) : 0, text);
+        return needed.width() <= room.width() && needed.height() <= room.height();
+    };
+
+    QFont font = m_tipFont;
+    bool wrap = m_wordWrap;
+    if (!fits(font, wrap)) {
+        if (!wrap && fits(font, true)) {
+            wrap = true;
+        } else {
+            while (font.pointSize() > MinTipPointSize && !fits(font, wrap))
+                font.setPointSize(font.pointSize() - 1);
+        }
+    }
+    label->setWordWrap(wrap);
+    label->setFont(font);
 }

@@ -4,6 +4,7 @@
 #include "panekit_export.h"
 
 #include <QColor>
+#include <QFont>
 #include <QRect>
 #include <QString>
 #include <QWidget>
@@ -12,6 +13,8 @@ class Ui_ComMessageForm;
 
 // The kit's notice strip: a dark bar with one line of white text in its
 // middle. No buttons, no signals; its owner shows, hides and deletes it.
+// A text too long for the strip wraps onto a second line where the strip is
+// high enough, else it takes the largest font size that fits.
 class PANEKIT_EXPORT ComMessage : public QWidget
 {
     Q_OBJECT
@@ -26,8 +29,15 @@ public:
     void setBackgroundColor(const QColor &color);
     void setWordWarp(bool on);
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
+    void fitTip();
+
     Ui_ComMessageForm *m_form;
+    QFont m_tipFont;
+    bool m_wordWrap = false;
 };
 
 #endif

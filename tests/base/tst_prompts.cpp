@@ -7,6 +7,7 @@
 // through its own dialogTimeSlot, so each test starts with none.
 
 #include "pktest.h"
+#include "textfit.h"
 
 #include "connectionprobe.h"
 
@@ -172,6 +173,8 @@ private slots:
     void canDialog_data();
     void canDialog();
     void canDialogZeroClosesAtNextTurn();
+    void negativeTimeUsesTheDefault_data();
+    void negativeTimeUsesTheDefault();
     void acceptDialog_data();
     void acceptDialog();
     void confirmPromptsHideAndReplace();
@@ -181,6 +184,8 @@ private slots:
     void blackPage();
     void notices_data();
     void notices();
+    void textsFit_data();
+    void textsFit();
 };
 
 void TestPrompts::init()
@@ -664,6 +669,43 @@ void TestPrompts::canDialogZeroClosesAtNextTurn()
     QTRY_VERIFY(allDialogsClosed());
 }
 
+void TestPrompts::negativeTimeUsesTheDefault_data()
+{
+    QTest::addColumn<QString>("builder");
+    QTest::addColumn<int>("time");
+    QTest::newRow("CAN prompt, seconds") << "can" << -2;
+    QTest::newRow("module dialog") << "module" << -1;
+    QTest::newRow("accept dialog") << "accept" << -5000;
+    QTest::newRow("search device") << "search device" << -1;
+    QTest::newRow("reinitialized module dialog") << "reinitialize" << -10;
+    QTest::newRow("reinitialized strip dialog") << "strip" << -1;
+}
+
+void TestPrompts::negativeTimeUsesTheDefault()
+{
+    QFETCH(QString, builder);
+    QFETCH(int, time);
+    BaseControl *bc = ctrl();
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^prompt time -\\d+ ms is negative, using 3000 ms$")));
+    if (builder == QLatin1String("can"))
+        bc->showCanDialog(QStringLiteral("Door open"), time);
+    else if (builder == QLatin1String("module"))
+        bc->showModuleDialog(QStringLiteral("Note"), time);
+    else if (builder == QLatin1String("accept"))
+        bc->showAcceptDialog(QStringLiteral("Accept?"), time);
+    else if (builder == QLatin1String("search device"))
+        bc->showSearchDeviceDialog(QStringLiteral("Search?"), time);
+    else if (builder == QLatin1String("reinitialize"))
+        bc->reinitializesModuledialog(QStringLiteral("Question"), 2, time);
+    else
+        bc->reinitializesNonInvasivedialog(QStringLiteral("Strip"), TopDialog::BtnOk, time);
+    QCOMPARE(runningDialogTimer(), 3000);
+
+    // Its end takes the prompt down, as for any prompt.
+    expire(bc->mDialogTimer);
+    QVERIFY(allDialogsClosed());
+}
+
 void TestPrompts::acceptDialog_data()
 {
     QTest::addColumn<int>("time");
@@ -907,3 +949,62 @@ void TestPrompts::notices()
 
 PK_TEST_MAIN(TestPrompts)
 #include "tst_prompts.moc"
+
+void TestPrompts::textsFit_data()
+{
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<QString>("prompt");
+    QTest::addColumn<QString>("text");
+    const QList<QPair<QString, QString>> prompts{
+        {"module", "Bluetooth service startup failed, try to restart the system."},
+        {"new device", "Phone"},
+        {"search device", ""},
+        {"can", NewDeviceText},
+        {"accept", NewDeviceText},
+        {"strip", "Apple CarPlay is available"},
+        {"top tip", "Software update available"},
+        {"unsupported", ""},
+        {"mfi", "MFi passed"},
+        {"usbif", "USBIF passed"},
+    };
+    for (const QSize &screen : pk::unitScreens()) {
+        for (const auto &prompt : prompts)
+            QTest::newRow(qPrintable(pk::screenName(screen) + QLatin1Char(' ') + prompt.first)) << screen << prompt.first
+                                                                                              << prompt.second;
+    }
+}
+
+void TestPrompts::textsFit()
+{
+    QFETCH(QSize, screen);
+    QFETCH(QString, prompt);
+    QFETCH(QString, text);
+
+    QVERIFY(UIManager::setScreenSize(screen));
+    BaseControl *bc = ctrl();
+    if (prompt == QLatin1String("module"))
+        bc->showModuleDialog(text, 3000);
+    else if (prompt == QLatin1String("new device"))
+        bc->showDeviceModuleDialog(text);
+    else if (prompt == QLatin1String("search device"))
+        bc->showSearchDeviceDialog(0);
+    else if (prompt == QLatin1String("can"))
+        bc->showCanDialog(text, 3);
+    else if (prompt == QLatin1String("accept"))
+        bc->showAcceptDialog(text, 3);
+    else if (prompt == QLatin1String("strip"))
+        bc->reinitializesNonInvasivedialog(text, TopDialog::BtnFlag(TopDialog::BtnOk | TopDialog::BtnCancel), 3000);
+    else if (prompt == QLatin1String("top tip"))
+        bc->showTopTip(text);
+    else if (prompt == QLatin1String("unsupported"))
+        bc->unsupportedDevicePlugin();
+    else if (prompt == QLatin1String("mfi"))
+        bc->notifyMFiTest(text, 0);
+    else
+        bc->notifyUSBIFTest(text, 0);
+    QCoreApplication::sendPostedEvents(UIManager::getNotifyManagerObj());
+
+    UIManager::screenWindow()->show();
+    PK_VERIFY_TEXTS_FIT(UIManager::screenWindow());
+    kxappframework::NotifyManager::instance()->expireAll();
+}

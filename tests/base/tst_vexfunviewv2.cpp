@@ -1,4 +1,5 @@
 #include "pktest.h"
+#include "textfit.h"
 
 #include "tests/dialog/formcheck.h"
 
@@ -144,8 +145,9 @@ private slots:
                                     << "";
         QTest::newRow("bsdPopup") << "bsdPopup" << "MOnOffButton" << "MaskBackground"
                                   << QVariantMap{{"geometry", QRect(205, 530, 90, 44)}} << "";
+        // 24 pt, not 28: "BSD Popup" at 28 pt is wider than its label.
         QTest::newRow("label") << "label" << "QLabel" << "MaskBackground"
-                               << with(labelPalette, {{"geometry", QRect(15, 526, 191, 46)}, {"pointSize", 28}}) << "";
+                               << with(labelPalette, {{"geometry", QRect(15, 526, 191, 46)}, {"pointSize", 24}}) << "";
 
         const QRect warns[] = {{315, 264, 57, 45}, {315, 354, 57, 45}, {655, 264, 57, 45}, {655, 354, 57, 45},
                                {402, 495, 57, 45}, {455, 510, 57, 45}, {510, 510, 57, 45}, {565, 495, 57, 45}};
@@ -342,6 +344,41 @@ private slots:
         QVERIFY(messageTimers().isEmpty());
     }
 
+    // The form and every fault strip, at both screens, with a strip below
+    // and above the car.
+    void textsFit_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<int>("sensor");
+        QTest::addColumn<int>("code");
+        for (const QSize &screen : pk::unitScreens()) {
+            const QString size = pk::screenName(screen);
+            QTest::newRow(qPrintable(size + " form")) << screen << -1 << 0;
+            for (int code = 1; code <= 4; ++code) {
+                QTest::newRow(qPrintable(size + QStringLiteral(" fault %1 above").arg(code))) << screen << 4 << code;
+                QTest::newRow(qPrintable(size + QStringLiteral(" fault %1 below").arg(code))) << screen << 0 << code;
+            }
+            QTest::newRow(qPrintable(size + " no sensor")) << screen << 8 << 0;
+        }
+    }
+
+    void textsFit()
+    {
+        QFETCH(QSize, screen);
+        QFETCH(int, sensor);
+        QFETCH(int, code);
+        QVERIFY(kxappframework::UIManager::setScreenSize(screen));
+        if (sensor == 8) {
+            view->showHideNoSensorBtn(0, true);
+            tap(view->getNoSensorBtn(0));
+        } else if (sensor >= 0) {
+            view->showHideWarningBtn(sensor, true, static_cast<unsigned char>(code));
+            tap(view->getWarnBtn(sensor));
+        }
+        QCOMPARE(strips().size(), sensor < 0 ? 0 : 1);
+        PK_VERIFY_TEXTS_FIT(view);
+    }
+
     void noSensorTapWhateverTheCode()
     {
         view->showHideWarningBtn(2, false, 2);
@@ -349,6 +386,36 @@ private slots:
         QCOMPARE(strips().size(), 1);
         QCOMPARE(strips().first()->geometry(), QRect(180, 340, 420, 100));
         QCOMPARE(tipOf(strips().first()), QStringLiteral("Sensor Not Available"));
+    }
+
+    void stripTime_data()
+    {
+        QTest::addColumn<int>("msec");
+        QTest::addColumn<int>("interval");
+        QTest::newRow("negative: the default 3000 ms") << -1 << 3000;
+        QTest::newRow("far below zero") << -100000 << 3000;
+        QTest::newRow("0: hidden at the next turn") << 0 << 0;
+        QTest::newRow("as given") << 1500 << 1500;
+    }
+
+    void stripTime()
+    {
+        QFETCH(int, msec);
+        QFETCH(int, interval);
+        if (msec < 0)
+            QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral("strip time %1 ms is negative, using 3000 ms").arg(msec)));
+        view->showWarnMsg(QRect(10, 10, 420, 100), QStringLiteral("Hardware Failure"), msec);
+        const QList<QAbstractEventDispatcher::TimerInfo> timers = QAbstractEventDispatcher::instance()->registeredTimers(view);
+        QCOMPARE(timers.size(), 1);
+        QCOMPARE(timers.first().interval, interval);
+        ComMessage *strip = strips().first();
+        QVERIFY(strip->isVisible());
+        if (interval == 0) {
+            QTRY_VERIFY(!strip->isVisible());
+            return;
+        }
+        pk::fireTimer(view, timers.first().timerId);
+        QVERIFY(!strip->isVisible());
     }
 
     void secondTapMovesTheSameStrip()

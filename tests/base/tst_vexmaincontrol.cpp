@@ -490,6 +490,8 @@ private slots:
         QTest::newRow("exit slot without an id") << 1;
         QTest::newRow("exit slot with an id") << 2;
         QTest::newRow("camera signal") << 3;
+        // No tyre-pressure view can be made yet: the tap leaves no view open.
+        QTest::newRow("tyre-pressure button") << 4;
     }
 
     void closingClearsOpenedByUser()
@@ -505,7 +507,8 @@ private slots:
         case 0: ctl->showHideView(0, false); break;
         case 1: emit exitWithoutId(); break;
         case 2: emit exitWithId(QStringLiteral("ID_back")); break;
-        default: ctl->cameraSigSlot(true); break;
+        case 3: ctl->cameraSigSlot(true); break;
+        default: tap(child<KxIconButton>(QStringLiteral("tpmsButton"))); break;
         }
         QVERIFY(!ctl->bsdView());
         QVERIFY(!ctl->openedByUser());

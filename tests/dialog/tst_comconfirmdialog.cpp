@@ -1,10 +1,12 @@
 #include "pktest.h"
+#include "textfit.h"
 
 #include "formcheck.h"
 
 #include "dialog/comconfirmdialog/comconfirmdialog.h"
 
 #include "appdata/appdata.h"
+#include "appframework/uimanager.h"
 #include "util/clock.h"
 #include "widgets/kxbackgroundimage.h"
 #include "widgets/kxiconbutton.h"
@@ -63,6 +65,8 @@ private slots:
     void panelPicture();
     void textOperations();
     void reverseGuard();
+    void textsFit_data();
+    void textsFit();
 };
 
 void TestComConfirmDialog::interfaceOrder()
@@ -335,6 +339,35 @@ void TestComConfirmDialog::reverseGuard()
     dialog->setBtnNum(0);
     dialog->setDialogBkg(QStringLiteral(":/image/Bk.png"));
     QCOMPARE(child<QLabel>(dialog.get(), "message")->text(), QStringLiteral("Later"));
+}
+
+// The library's texts, at both screens, on the layer it shows them on.
+void TestComConfirmDialog::textsFit_data()
+{
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<QString>("text");
+    for (const QSize &screen : pk::unitScreens()) {
+        for (const QString &text : {QString(), QStringLiteral("Restore factory settings?"),
+                                    QStringLiteral("New device Phone detected, do you want to switch to the new device?")})
+            QTest::newRow(qPrintable(pk::screenName(screen) + QStringLiteral(": ") + (text.isEmpty() ? QStringLiteral("the form's text") : text)))
+                << screen << text;
+    }
+}
+
+void TestComConfirmDialog::textsFit()
+{
+    QFETCH(QSize, screen);
+    QFETCH(QString, text);
+    QVERIFY(kxappframework::UIManager::setScreenSize(screen));
+    kxappframework::UIManager::screenWindow()->show();
+    QWidget *layer = kxappframework::UIManager::getUIHerarchy(0);
+    for (int buttons : {1, 2}) {
+        ComConfirmDialog dialog(kxappframework::UIManager::getMainAreaRect(), text, buttons, layer);
+        if (text.isEmpty())
+            dialog.setMessage(dialog.findChild<QLabel *>(QStringLiteral("message"))->text());
+        dialog.show();
+        PK_VERIFY_TEXTS_FIT(&dialog);
+    }
 }
 
 PK_TEST_MAIN(TestComConfirmDialog)

@@ -1,4 +1,5 @@
 #include "pktest.h"
+#include "textfit.h"
 
 #include "formcheck.h"
 
@@ -83,6 +84,8 @@ private slots:
     void reverseGuard();
     void splitScreenPlacement_data();
     void splitScreenPlacement();
+    void textsFit_data();
+    void textsFit();
 };
 
 void TestComDialog::interfaceOrder()
@@ -558,6 +561,37 @@ void TestComDialog::splitScreenPlacement()
     QCOMPARE(dialog->geometry(), placed ? right : Area);
     const int fullSize = pairing ? 28 : 30;
     QCOMPARE(child<QLabel>(dialog.get(), "message")->font().pointSize(), placed ? fullSize / 2 : fullSize);
+}
+
+// The library's texts, at both screens, on the layer it shows them on.
+void TestComDialog::textsFit_data()
+{
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<QString>("text");
+    for (const QSize &screen : pk::unitScreens()) {
+        for (const QString &text : {QString(), QStringLiteral("Bluetooth service startup failed, try to restart the system."),
+                                    QStringLiteral("A USB or Bluetooth connection is required.\nSwitch to Connected Device view?"), QStringLiteral("123456")})
+            QTest::newRow(qPrintable(pk::screenName(screen) + QStringLiteral(": ") + (text.isEmpty() ? QStringLiteral("the form's text") : text)))
+                << screen << text;
+    }
+}
+
+void TestComDialog::textsFit()
+{
+    QFETCH(QSize, screen);
+    QFETCH(QString, text);
+    QVERIFY(kxappframework::UIManager::setScreenSize(screen));
+    kxappframework::UIManager::screenWindow()->show();
+    QWidget *layer = kxappframework::UIManager::getUIHerarchy(0);
+    ComDialog message(kxappframework::UIManager::getMainAreaRect(), text, 2, layer);
+    message.show();
+    PK_VERIFY_TEXTS_FIT(&message);
+    // The pairing form's message is the passkey.
+    if (text.size() > 6)
+        return;
+    ComDialog pairing(kxappframework::UIManager::getMainAreaRect(), text, layer);
+    pairing.show();
+    PK_VERIFY_TEXTS_FIT(&pairing);
 }
 
 PK_TEST_MAIN(TestComDialog)

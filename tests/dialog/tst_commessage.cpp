@@ -1,4 +1,5 @@
 #include "pktest.h"
+#include "textfit.h"
 
 #include "formcheck.h"
 
@@ -36,6 +37,8 @@ private slots:
     void setTip_data();
     void setTip();
     void backgroundColorAndWrap();
+    void longTipsFit_data();
+    void longTipsFit();
 };
 
 void TestComMessage::formTree_data()
@@ -156,9 +159,56 @@ void TestComMessage::backgroundColorAndWrap()
     strip.setWordWarp(true);
     QVERIFY(label->wordWrap());
     QVERIFY(label->heightForWidth(250) > oneLine);
+    // Unwrapped, the text takes a smaller size on one line.
     strip.setWordWarp(false);
     QVERIFY(!label->wordWrap());
-    QCOMPARE(label->sizeHint().height(), oneLine);
+    QVERIFY(label->font().pointSize() < 30);
+    QCOMPARE(label->sizeHint().height(), label->fontMetrics().height());
+}
+
+void TestComMessage::longTipsFit_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QString>("tip");
+    QTest::addColumn<bool>("wrapped");
+    QTest::addColumn<bool>("smaller");
+
+    QTest::newRow("fits as the form has it") << QSize(800, 70) << "Driver assistance is off" << false << false;
+    QTest::newRow("a second line where the strip is high enough") << QSize(420, 100) << "Communication Error" << true << false;
+    QTest::newRow("smaller in a strip of one line") << QSize(450, 55) << "Device Not Supported!" << false << true;
+    QTest::newRow("short strip, short text") << QSize(220, 55) << "MFi passed" << false << true;
+}
+
+void TestComMessage::longTipsFit()
+{
+    QFETCH(QSize, size);
+    QFETCH(QString, tip);
+    QFETCH(bool, wrapped);
+    QFETCH(bool, smaller);
+
+    // On a layer, as the library shows it: a top-level strip would grow to
+    // its text instead.
+    QWidget layer;
+    layer.resize(1024, 600);
+    auto *strip = new ComMessage(QRect(QPoint(10, 10), size), tip, &layer);
+    auto *label = child<QLabel>(strip, "tipText");
+    layer.show();
+    QCOMPARE(strip->size(), size);
+    PK_VERIFY_TEXTS_FIT(&layer);
+    QCOMPARE(label->wordWrap(), wrapped);
+    QCOMPARE(label->font().pointSize() < 30, smaller);
+    if (smaller) {
+        // The largest size that fits: one point more is cut.
+        QFont larger = label->font();
+        larger.setPointSize(larger.pointSize() + 1);
+        label->setFont(larger);
+        QVERIFY(!pk::textCuts(&layer).isEmpty());
+    }
+
+    // A short tip later takes the form's size again.
+    strip->setTip(QStringLiteral("OK"));
+    QCOMPARE(label->font().pointSize(), 30);
+    QVERIFY(!label->wordWrap());
 }
 
 PK_TEST_MAIN(TestComMessage)

@@ -1,10 +1,12 @@
 #include "pktest.h"
+#include "textfit.h"
 
 #include "formcheck.h"
 
 #include "dialog/topdialog/topdialog.h"
 
 #include "appdata/appdata.h"
+#include "appframework/uimanager.h"
 #include "widgets/kxiconbutton.h"
 #include "widgets/kxmaskbackground.h"
 
@@ -67,6 +69,8 @@ private slots:
     void touches_data();
     void touches();
     void message();
+    void textsFit_data();
+    void textsFit();
 };
 
 void TestTopDialog::interfaceOrder()
@@ -294,6 +298,33 @@ void TestTopDialog::message()
 
     auto withText = stripDialog(QRect(0, 0, 1024, 600), Both, QStringLiteral("Hello"));
     QCOMPARE(child<QLabel>(withText.get(), "message")->text(), QStringLiteral("Hello"));
+}
+
+// The library's texts, at both screens, on the layer it shows them on.
+void TestTopDialog::textsFit_data()
+{
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<QString>("text");
+    for (const QSize &screen : pk::unitScreens()) {
+        for (const QString &text : {QStringLiteral("Apple CarPlay is available"), QStringLiteral("Android Auto is available, start it now?")})
+            QTest::newRow(qPrintable(pk::screenName(screen) + QStringLiteral(": ") + (text.isEmpty() ? QStringLiteral("the form's text") : text)))
+                << screen << text;
+    }
+}
+
+void TestTopDialog::textsFit()
+{
+    QFETCH(QSize, screen);
+    QFETCH(QString, text);
+    QVERIFY(kxappframework::UIManager::setScreenSize(screen));
+    kxappframework::UIManager::screenWindow()->show();
+    QWidget *layer = kxappframework::UIManager::getUIHerarchy(0);
+    for (TopDialog::BtnFlag flags : {Both, TopDialog::BtnOk}) {
+        TopDialog dialog(kxappframework::UIManager::getSystemViewRect(), text, flags, layer);
+        giveButtonsPictures(&dialog);
+        dialog.show();
+        PK_VERIFY_TEXTS_FIT(&dialog);
+    }
 }
 
 PK_TEST_MAIN(TestTopDialog)

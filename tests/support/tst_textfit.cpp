@@ -1,0 +1,122 @@
+#include "pktest.h"
+#include "textfit.h"
+
+#include "widgets/kxiconbutton.h"
+#include "widgets/kxrollingtext.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <memory>
+
+class TestTextFit : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { pk::resetWorld(); }
+
+    void labels_data();
+    void labels();
+    void namesWidgetAndWidths();
+    void widgetSetAndButtons();
+    void layoutsAreApplied();
+};
+
+void TestTextFit::labels_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("wrap");
+    QTest::addColumn<bool>("hidden");
+    QTest::addColumn<bool>("cut");
+
+    const QString words = QStringLiteral("Sensor Not Available");
+    QTest::newRow("fits on one line") << words << QSize(600, 60) << false << false << false;
+    QTest::newRow("too narrow") << words << QSize(120, 60) << false << false << true;
+    QTest::newRow("wrapped onto two lines") << words << QSize(120, 80) << true << false << false;
+    QTest::newRow("wrapped, no room for the lines") << words << QSize(120, 20) << true << false << true;
+    QTest::newRow("wrapped, one word too long") << QStringLiteral("Communication") << QSize(60, 200) << true << false << true;
+    QTest::newRow("two lines, no wrap, too low") << QStringLiteral("A\nB") << QSize(100, 20) << false << false << true;
+    QTest::newRow("capitals in a label lower than the line") << QStringLiteral("BSD") << QSize(100, 16) << false << false << false;
+    QTest::newRow("descenders below a low label") << QStringLiteral("gypsy") << QSize(100, 10) << false << false << true;
+    QTest::newRow("rich text fits") << QStringLiteral("<b>OK</b>") << QSize(60, 40) << false << false << false;
+    QTest::newRow("rich text with its own larger size")
+        << QStringLiteral("<span style=\"font-size:48pt\">OK</span>") << QSize(60, 40) << false << false << true;
+    QTest::newRow("hidden") << words << QSize(20, 20) << false << true << false;
+}
+
+void TestTextFit::labels()
+{
+    QFETCH(QString, text);
+    QFETCH(QSize, size);
+    QFETCH(bool, wrap);
+    QFETCH(bool, hidden);
+    QFETCH(bool, cut);
+
+    QWidget root;
+    auto *label = new QLabel(text, &root);
+    label->setObjectName(QStringLiteral("fault"));
+    QFont font = label->font();
+    font.setPixelSize(16);
+    label->setFont(font);
+    label->setWordWrap(wrap);
+    label->setGeometry(QRect(QPoint(0, 0), size));
+    label->setHidden(hidden);
+    QCOMPARE(pk::textCuts(&root).size(), cut ? 1 : 0);
+}
+
+void TestTextFit::namesWidgetAndWidths()
+{
+    QWidget root;
+    auto *label = new QLabel(QStringLiteral("Communication Error"), &root);
+    label->setObjectName(QStringLiteral("faultText"));
+    label->setGeometry(0, 0, 50, 40);
+    const int needed = QFontMetrics(label->font()).horizontalAdvance(label->text());
+    const QStringList cuts = pk::textCuts(&root);
+    QCOMPARE(cuts.size(), 1);
+    QVERIFY2(cuts.first().startsWith(QStringLiteral("QLabel 'faultText': \"Communication Error\" needs %1 px, has 50 px").arg(needed)),
+             qPrintable(cuts.first()));
+}
+
+void TestTextFit::widgetSetAndButtons()
+{
+    QWidget root;
+    auto *icon = new KxIconButton(&root);
+    icon->setObjectName(QStringLiteral("icon"));
+    icon->setDisplayText(QStringLiteral("Ringing Fault (Blockage)"));
+    icon->setGeometry(0, 0, 40, 200);
+    auto *push = new QPushButton(QStringLiteral("Restore factory settings"), &root);
+    push->setObjectName(QStringLiteral("push"));
+    push->setGeometry(0, 0, 30, 30);
+    // Rolling texts scroll what is too long.
+    auto *rolling = new KxRollingText(&root);
+    rolling->setText(QStringLiteral("A title far too long for its strip"));
+    rolling->setGeometry(0, 0, 20, 20);
+
+    const QStringList cuts = pk::textCuts(&root);
+    QCOMPARE(cuts.size(), 2);
+    QVERIFY(cuts.at(0).startsWith(QStringLiteral("KxIconButton 'icon'")));
+    QVERIFY(cuts.at(1).startsWith(QStringLiteral("QPushButton 'push'")));
+
+    icon->setGeometry(0, 0, 400, 200);
+    push->hide();
+    QVERIFY2(pk::textCuts(&root).isEmpty(), qPrintable(pk::textCuts(&root).join('\n')));
+}
+
+void TestTextFit::layoutsAreApplied()
+{
+    // Never shown: the layout squeezes the label to the parent's width.
+    QWidget root;
+    root.resize(80, 100);
+    auto *layout = new QVBoxLayout(&root);
+    auto *label = new QLabel(QStringLiteral("Communication Error"));
+    label->setMinimumWidth(0);
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    layout->addWidget(label);
+    QCOMPARE(pk::textCuts(&root).size(), 1);
+}
+
+PK_TEST_MAIN(TestTextFit)
+#include "tst_textfit.moc"
