@@ -27,6 +27,9 @@ void runEventLoop(int ms);
 // where the widget set finds it, the pixmap cache.
 void supplyImage(const QString &path, const QSize &size, const QColor &face, const QString &label);
 
+// Supplies every image the host owns (hostimages.cpp).
+void supplyHostImages();
+
 // Starts the library as the real host does (start.cpp).
 void startLibrary();
 

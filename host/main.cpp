@@ -117,6 +117,7 @@ int main(int argc, char *argv[])
     QWidget *screen = kxappframework::UIManager::screenWindow();
     screen->setWindowTitle(QStringLiteral("panekit-host"));
     screen->show();
+    host::supplyHostImages();
     host::startLibrary();
 
     QFile script;
