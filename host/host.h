@@ -2,6 +2,7 @@
 #define HOST_H
 
 #include <QObject>
+#include <QStringList>
 
 class QColor;
 class QSize;
@@ -29,6 +30,10 @@ void supplyImage(const QString &path, const QSize &size, const QColor &face, con
 
 // Supplies every image the host owns (hostimages.cpp).
 void supplyHostImages();
+
+// Writes one page with every shot scaled and named under a title
+// (contactsheet.cpp); false when there is nothing to show or it cannot write.
+bool writeContactSheet(const QStringList &shots, const QString &path, const QString &title);
 
 // Starts the library as the real host does (start.cpp).
 void startLibrary();

@@ -43,6 +43,7 @@ QString shotVerb(const QStringList &args, host::Context &ctx)
     const QPixmap pixmap = kxappframework::UIManager::screenWindow()->grab();
     if (!pixmap.save(path))
         return QStringLiteral("cannot write ") + path;
+    ctx.shots << path;
     host::say(QStringLiteral("shot ") + path);
     return QString();
 }
