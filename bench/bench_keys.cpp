@@ -1,6 +1,7 @@
 // The key path: keys per second from the controller's filtered door to the
 // dispatch signal, the cost of one key, and the heap allocations per key
-// (counted by this program's own operator new).
+// (every malloc, calloc and realloc of the thread, so operator new and Qt's
+// containers too).
 //
 // The information module's relays are cut for the run: the stand-in module
 // records every key it is handed, and that record is not the library's cost.
@@ -11,41 +12,19 @@
 #include "infomodule/infomodulestandin.h"
 #include "util/clock.h"
 
+#include "allocationcounter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QLoggingCategory>
 
-#include <atomic>
 #include <cstdio>
-#include <cstdlib>
-#include <new>
-
-namespace {
-std::atomic<long long> g_allocations{0};
-}
-
-void *operator new(std::size_t size)
-{
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void *p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-
-void operator delete(void *p) noexcept
-{
-    std::free(p);
-}
-
-void operator delete(void *p, std::size_t) noexcept
-{
-    std::free(p);
-}
 
 namespace {
 
 constexpr qint64 Start = 1700000000000;
+// Set when a run allocated on the key path: the program then fails.
+bool g_allocatingRuns = false;
 // Far enough apart that the repeat filter lets every key through.
 constexpr qint64 KeyGapMs = 250;
 
@@ -80,17 +59,24 @@ void measureKeys(benchmark::State &state, BaseControl *control, int key, int val
     QObject guard;
     QObject::connect(control, arrival, &guard, [&arrivals] { ++arrivals; });
 
-    const long long before = g_allocations.load();
-    for (auto _ : state) {
-        panekit::Clock::advance(gapMs);
-        control->sendMcuKeyPressedSignal(key, val);
+    long long allocations = 0;
+    {
+        pk::AllocationCounter counter;
+        for (auto _ : state) {
+            panekit::Clock::advance(gapMs);
+            control->sendMcuKeyPressedSignal(key, val);
+        }
+        allocations = counter.count();
     }
-    const long long allocations = g_allocations.load() - before;
 
     if (arrivals != expectedPerKey * static_cast<long long>(state.iterations()))
         state.SkipWithError("the keys did not arrive as expected");
     state.SetItemsProcessed(state.iterations());
     state.counters["allocs_per_key"] = benchmark::Counter(double(allocations) / double(state.iterations()));
+    if (allocations != 0) {
+        state.SetLabel("ALLOCATES: the goal is 0 per key");
+        g_allocatingRuns = true;
+    }
 }
 
 // A key that no table names, to the DTV source: the filter, the dispatch
@@ -136,11 +122,11 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     benchmark::Initialize(&argc, argv);
     qInstallMessageHandler(quietMessages);
-    // The figure is the key path, not its debug lines.
-    QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
     QApplication app(argc, argv);
     InfoModuleStandin::install();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    return 0;
+    if (g_allocatingRuns)
+        fprintf(stderr, "bench_keys: the key path allocates (goal: 0 allocations per key)\n");
+    return g_allocatingRuns ? 1 : 0;
 }

@@ -1,6 +1,7 @@
 #ifndef HOST_H
 #define HOST_H
 
+#include <QByteArray>
 #include <QObject>
 #include <QStringList>
 
@@ -28,6 +29,11 @@ void runEventLoop(int ms);
 // where the widget set finds it, the pixmap cache.
 void supplyImage(const QString &path, const QSize &size, const QColor &face, const QString &label);
 
+// What a program the library runs prints, as the demo's sandbox would have
+// it (the "mount" table, for one); programs not set print nothing.
+void setProgramOutput(const QString &program, const QByteArray &output);
+QByteArray programOutput(const QString &program);
+
 // Supplies every image the host owns (hostimages.cpp).
 void supplyHostImages();
 
@@ -37,6 +43,10 @@ bool writeContactSheet(const QStringList &shots, const QString &path, const QStr
 
 // Starts the library as the real host does (start.cpp).
 void startLibrary();
+
+// Builds the host's status bar on the system bar's rectangle, in place of
+// the one before (verbs_bar.cpp).
+void buildMainBar();
 
 } // namespace host
 

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QHash>
 #include <QPainter>
 #include <QPixmap>
 #include <QPixmapCache>
@@ -17,7 +18,18 @@ namespace host {
 
 namespace {
 QPointer<QObject> g_target;
+QHash<QString, QByteArray> g_programOutput;
 } // namespace
+
+void setProgramOutput(const QString &program, const QByteArray &output)
+{
+    g_programOutput.insert(program, output);
+}
+
+QByteArray programOutput(const QString &program)
+{
+    return g_programOutput.value(program);
+}
 
 QObject *eventTarget()
 {

@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QFont>
 #include <QFontInfo>
+#include <QLoggingCategory>
 #include <QPixmapCache>
 
 #include <cstdio>
@@ -35,6 +36,7 @@ public:
         panekit::ProgramResult result;
         result.started = true;
         result.exitCode = 0;
+        result.output = host::programOutput(program);
         return result;
     }
     bool startDetached(const QString &program, const QStringList &arguments) override
@@ -45,6 +47,7 @@ public:
 };
 
 } // namespace
+
 
 int main(int argc, char *argv[])
 {
@@ -104,6 +107,9 @@ int main(int argc, char *argv[])
     QApplication::setFont(font);
     if (QFontInfo(font).family() != QLatin1String("DejaVu Sans"))
         fprintf(stderr, "DejaVu Sans is missing (scripts/setup installs it): shots will differ from the references\n");
+    // The library's debug lines are part of what the demo shows;
+    // QT_LOGGING_RULES still overrides this.
+    QLoggingCategory::setFilterRules(QStringLiteral("panekit.*.debug=true"));
 
     host::Context ctx;
     ctx.outDir = QDir(outPath).absolutePath();

@@ -20,6 +20,7 @@ void startLibrary()
     BaseControl *control = BaseControl::getInstance();
     control->createTouchKeySevice();
     control->initMCMConnection();
+    buildMainBar();
     // Framework events go to the controller from now on.
     setEventTarget(control);
 }

@@ -40,7 +40,12 @@ QString shotVerb(const QStringList &args, host::Context &ctx)
     if (QFileInfo(path).isSymLink())
         return path + QStringLiteral(" is a symbolic link");
     QCoreApplication::processEvents();
-    const QPixmap pixmap = kxappframework::UIManager::screenWindow()->grab();
+    // Rendered onto a black page: a widget that leaves part of itself
+    // unpainted must not put stray memory into the shot.
+    QWidget *screen = kxappframework::UIManager::screenWindow();
+    QPixmap pixmap(screen->size());
+    pixmap.fill(Qt::black);
+    screen->render(&pixmap);
     if (!pixmap.save(path))
         return QStringLiteral("cannot write ") + path;
     ctx.shots << path;
@@ -102,6 +107,7 @@ QString screenVerb(const QStringList &args, host::Context &)
     if (wh.size() != 2 || !host::parseInt(wh.at(0), 1, 65535, &width) || !host::parseInt(wh.at(1), 1, 65535, &height)
         || !kxappframework::UIManager::setScreenSize(QSize(width, height)))
         return QStringLiteral("needs 1366x768 or 1024x600");
+    host::buildMainBar();
     return QString();
 }
 

@@ -6,6 +6,7 @@
 
 #include "appdata/appdata.h"
 #include "infomodule/infomodulestandin.h"
+#include "services/audiocontrol.h"
 
 #include <QMap>
 #include <QMetaMethod>
@@ -57,7 +58,12 @@ const Field fields[] = {
     PK_FLAG("reversing", setIsReversing),
     PK_FLAG("fastReversing", setIsFastReversing),
     // Mute.
-    PK_FLAG("mute", setMuteState),
+    // The audio service mutes with the data store, as on the unit.
+    { "mute", Flag, Flag, [](AppData *d, int v) {
+          d->setMuteState(v != 0);
+          if (AudioControl *audio = AudioControl::getInstance())
+              audio->setMute(v != 0, false);
+      } },
     // Power, illumination and machine state.
     PK_FLAG("audioReady", setAudioInitOK),
     PK_FLAG("machineStateReady", setIsReadyReceiveMachineState),
@@ -69,6 +75,8 @@ const Field fields[] = {
     PK_FLAG("updating", setIsUpdating),
     // Clock.
     PK_FLAG("clock24", setTimeMode),
+    // Vehicle module: the tyre warning on the status bar.
+    PK_NUMBER("tpms", 0, 1, setVEXTmpsShowHide),
 };
 
 #undef PK_FLAG
@@ -135,6 +143,18 @@ QString toArgument(const QString &word, int type, QVariant *value)
     case QMetaType::QString:
         *value = word;
         return QString();
+    case QMetaType::QVariant: {
+        // An entry's value: a flag, a number, or else text.
+        int flag = 0;
+        qlonglong number = 0;
+        if (word == QLatin1String("true") || word == QLatin1String("false"))
+            *value = parseFlag(word, &flag) && flag;
+        else if (host::parseNumber(word, &number))
+            *value = int(number);
+        else
+            *value = word;
+        return QString();
+    }
     case QMetaType::Bool: {
         int flag = 0;
         if (!parseFlag(word, &flag))
@@ -206,7 +226,10 @@ QString infoVerb(const QStringList &args, host::Context &)
         const QString error = toArgument(words.at(i), signal.parameterType(i), &values[i]);
         if (!error.isEmpty())
             return error;
-        arguments[i] = QGenericArgument(typeNames.at(i).constData(), values[i].constData());
+        // A QVariant parameter is passed as the variant itself.
+        const void *data = signal.parameterType(i) == QMetaType::QVariant ? static_cast<const void *>(&values[i])
+                                                                          : values[i].constData();
+        arguments[i] = QGenericArgument(typeNames.at(i).constData(), data);
     }
     signal.invoke(module, Qt::DirectConnection, arguments[0], arguments[1], arguments[2], arguments[3], arguments[4],
                   arguments[5], arguments[6], arguments[7], arguments[8], arguments[9]);

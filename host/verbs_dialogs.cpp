@@ -6,7 +6,11 @@
 
 #include "dialog/comconfirmdialog/comconfirmdialog.h"
 #include "dialog/comdialog/comdialog.h"
+#include "dialog/comlist/comlist.h"
+#include "dialog/comloading/comloading.h"
 #include "dialog/commessage/commessage.h"
+#include "dialog/compassword/compassword.h"
+#include "dialog/comtoast/comtoast.h"
 #include "dialog/topdialog/topdialog.h"
 
 #include "appframework/uimanager.h"
@@ -33,6 +37,41 @@ Dialog *announce(Dialog *dialog, void (Dialog::*clicked)(Id))
     return dialog;
 }
 
+QImage swatch(const QColor &colour)
+{
+    QImage image(64, 64, QImage::Format_ARGB32);
+    image.fill(colour);
+    return image;
+}
+
+// The titled list with a few named pictures; a tap prints the title and name.
+QWidget *makeList(const QString &title, QWidget *layer)
+{
+    const QRect main = UIManager::getMainAreaRect();
+    const QMap<QString, QImage> rows{{QStringLiteral("Blue"), swatch(QColor(40, 90, 200))},
+                                     {QStringLiteral("Amber"), swatch(QColor(230, 160, 30))},
+                                     {QStringLiteral("Green"), swatch(QColor(40, 160, 80))}};
+    auto *list = new ComList(title.isEmpty() ? QStringLiteral("Wallpapers") : title, rows,
+                             QRect(main.x() + main.width() / 4, main.y(), main.width() / 2, main.height()), layer);
+    QObject::connect(list, &ComList::itemClicked, list, [](const QString &t, const QString &item) {
+        host::say(QStringLiteral("list: itemClicked %1 %2").arg(t, item));
+    });
+    return list;
+}
+
+// The PIN view over the whole screen; prints what it reports.
+QWidget *makePin(const QString &tip, QWidget *layer)
+{
+    auto *pin = new ComPassWord(QRect(QPoint(0, 0), UIManager::screenSize()), false, layer);
+    if (!tip.isEmpty())
+        pin->setMessage(tip);
+    QObject::connect(pin, &ComPassWord::inputFinished, pin, [](int data) {
+        host::say(QStringLiteral("pin: inputFinished %1").arg(data));
+    });
+    QObject::connect(pin, &ComPassWord::exit, pin, [] { host::say(QStringLiteral("pin: exit")); });
+    return pin;
+}
+
 QWidget *makeDialog(const QString &kind, const QString &text, QWidget *layer)
 {
     const QRect main = UIManager::getMainAreaRect();
@@ -52,12 +91,28 @@ QWidget *makeDialog(const QString &kind, const QString &text, QWidget *layer)
         return announce(new TopDialog(UIManager::getSystemViewRect(), text,
                                       TopDialog::BtnFlag(TopDialog::BtnOk | TopDialog::BtnCancel), layer),
                         &TopDialog::btnClicked);
+    if (kind == QLatin1String("loading"))
+        return new ComLoading(main, layer);
+    if (kind == QLatin1String("toast")) {
+        // TEXT... MS: the last word is the display time.
+        QStringList words = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        qlonglong ms = 0;
+        if (words.isEmpty() || !host::parseNumber(words.last(), &ms))
+            return nullptr;
+        words.removeLast();
+        return new ComToast(main, words.join(QLatin1Char(' ')), int(ms), QString(), layer);
+    }
+    if (kind == QLatin1String("list"))
+        return makeList(text, layer);
+    if (kind == QLatin1String("pin"))
+        return makePin(text, layer);
     return nullptr;
 }
 
 QString dialogVerb(const QStringList &args, host::Context &)
 {
-    const QString usage = QStringLiteral("needs a kind (message, pair, message-strip, confirm, strip) and a text, or close");
+    const QString usage = QStringLiteral("needs a kind (message, pair, message-strip, confirm, strip, loading, "
+                                         "toast TEXT MS, list [TITLE], pin [TIP]) and a text, or close");
     if (args.isEmpty())
         return usage;
     if (args.first() == QLatin1String("close")) {
@@ -83,4 +138,4 @@ QString dialogVerb(const QStringList &args, host::Context &)
 
 } // namespace
 
-PANEKIT_HOST_VERB("dialog", "KIND [TEXT...] | close", dialogVerb);
+PANEKIT_HOST_VERB("dialog", "KIND [TEXT...] | toast TEXT MS | close", dialogVerb);

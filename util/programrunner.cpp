@@ -1,6 +1,6 @@
 #include "util/programrunner.h"
 
-#include <QProcess>
+#include "util/guardedprocess.h"
 
 namespace panekit {
 
@@ -24,15 +24,13 @@ void ProgramRunner::setInstance(ProgramRunner *runner)
 ProgramResult ProcessRunner::run(const QString &program, const QStringList &arguments, int timeoutMs)
 {
     ProgramResult result;
-    QProcess process;
+    GuardedProcess process;
     process.setProcessChannelMode(QProcess::SeparateChannels);
-    process.start(program, arguments, QIODevice::ReadOnly);
-    if (!process.waitForStarted(timeoutMs))
+    if (!process.startAndWait(program, arguments, timeoutMs))
         return result;
     result.started = true;
-    if (!process.waitForFinished(timeoutMs)) {
-        process.kill();
-        process.waitForFinished(1000);
+    if (!process.waitForEnd(timeoutMs)) {
+        process.stop();
         result.output = process.readAllStandardOutput();
         return result;
     }
@@ -44,7 +42,8 @@ ProgramResult ProcessRunner::run(const QString &program, const QStringList &argu
 
 bool ProcessRunner::startDetached(const QString &program, const QStringList &arguments)
 {
-    return QProcess::startDetached(program, arguments);
+    GuardedProcess process;
+    return process.startDetachedChecked(program, arguments);
 }
 
 } // namespace panekit

@@ -6,6 +6,7 @@
 #include "base/basecontrol/basecontrolprivate.h"
 #include "base/basecontrol/infomodulelookup.h"
 #include "base/basecontrol/mthreadtimer.h"
+#include "util/logging.h"
 
 #include "appdata/appdata.h"
 #include "appframework/activitymanager.h"
@@ -19,7 +20,6 @@
 #include "settings/setupstridconst.h"
 
 #include <QCoreApplication>
-#include <QDebug>
 #include <QMetaType>
 #include <QTimer>
 
@@ -123,6 +123,8 @@ BaseControl::BaseControl(QObject *parent)
     mBootTimerId = 0;
 
     mClockTimer = makeTimer(this, "mClockTimer", 0, true);
+    // Precise: a coarse timer may fire up to 5% early and show the old minute.
+    mClockTimer->setTimerType(Qt::PreciseTimer);
     connect(mClockTimer, SIGNAL(timeout()), this, SLOT(updateTime()));
     setTimer();
 
@@ -161,7 +163,7 @@ void BaseControl::initConnection()
 {
     const QSharedPointer<kxappframework::Module> module = panekit::infoFrameworkModule();
     if (!module) {
-        qDebug() << "initConnection: no \"info\" module, no connection made";
+        qCDebug(lcEvents) << "initConnection: no \"info\" module, no connection made";
         return;
     }
     mInfoModule = panekit::infoModuleOf(module);

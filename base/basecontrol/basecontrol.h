@@ -3,6 +3,7 @@
 
 #include "base/basecontrol/mcutypes.h"
 #include "base/mappcontrol/mappcontrol.h"
+#include "dialog/comconfirmdialog/comconfirmdialog.h"
 #include "dialog/comdialog/comdialog.h"
 #include "dialog/topdialog/topdialog.h"
 #include "panekit_export.h"
@@ -12,6 +13,7 @@
 #include "infomodule/candatabuffer.h"
 #include "infomodule/infomodule.h"
 
+#include <QDateTime>
 #include <QMap>
 #include <QObject>
 #include <QPixmap>
@@ -26,7 +28,6 @@ class QTimer;
 class QTimerEvent;
 class QWidget;
 class BaseControlPrivate;
-class ComConfirmDialog;
 class ComDeviceSelect;
 class ComMessage;
 class FirstFrameMonitor;
@@ -41,6 +42,8 @@ class MThreadTimer;
 class PANEKIT_EXPORT BaseControl : public QObject
 {
     Q_OBJECT
+    // System views hand their framework events to customEvent.
+    friend class BaseView;
 
 public:
     ~BaseControl() override;
@@ -162,7 +165,17 @@ public slots:
     void ejectSlot();
     void handleCigLightLeftBtnClick();
     void handleCigLightRightBtnClick();
+    // The host's configurable favourite button (setupFavouriteItem).
+    void handleFavouriteBtnClick();
+    // The host's preset buttons: a radio preset step, else next or previous
+    // track. The text is not read.
+    void ToNextPreset(QString id);
+    void ToPrevPreset(QString id);
+    // One tick of the host's long-press timer for mLongPressKey.
+    void longPressTimerSlot();
 public:
+    // The mute key pressed and released (toggles mute); not in fake power-off.
+    void doMute();
     // Every key handleMcuKey does not name: call keys, factory keys and the
     // hand-over to the current source.
     void handleOtherKey(int key, int val);
@@ -184,6 +197,8 @@ private:
     void dispatchProjectionKey(bool androidAuto, int key, int val);
     // The same key pressed, then released.
     void tapProjectionKey(bool androidAuto, int key);
+    // Forgets that the voice key went to a CarPlay call (resetKeyFilter).
+    static void resetVoiceKeyPairing();
 signals:
     void mcuKeyPressed(int key, int val);
     void mcyKeyToCurSource(int key, int val);
@@ -201,6 +216,8 @@ signals:
     void usbsdKeyDispatch(int key, int val);
     void SiriusXMDispatch(int key, int val);
     void btmusicKeyDispatch(int key, int val);
+    void sourceChangedSig(QString id);
+    void showInfoPageSig(bool state);
 
     // --- Source switching (basecontrol_sources.cpp)
 public:
@@ -223,9 +240,12 @@ public slots:
 public slots:
     void btPhoneCallStatesChangedSlot(int event);
     void cpPhoneCallStatesChangedSlot(int event);
+    void HandleBTKeyByModule(int nKey);
 public:
     void handleBTKey(int key, int val);
     void handleBTHungup();
+    // The configurable phone button; the arguments are not read.
+    void handleTessaroBTKey(int key, int val);
     // The search-device question's OK: hides the module dialog and opens the
     // connected-device or phone view.
     void goToBluetoothView();
@@ -253,48 +273,127 @@ signals:
 public slots:
     void screenTouchSlot();
     void exitScreenSaver();
+    // Screen standby off at the MCU, saver and standby view hidden; the
+    // standby flag is left as it is.
     void exitTFTStandbyWithOutReason();
+    // The power key: fake power-off on (val 1 quietly) and off.
     void HandleCapacitorPowerKey(int val);
+    // Leaves display standby, except in fake power-off.
     void exitTFTStandby();
+    // Display standby on and off, with the MCU's screen-standby command.
+    void enterTFTStandby();
+    void checkExitFakePowerOff();
+    void suspendBeginSlot();
+    void resumeBeginSlot();
 public:
+    // false arms the 3000 ms power-off; true does nothing.
+    void KeyPowerProcess(bool flag);
+    // Key 122: the MCU's fake power-off state.
     void HandleMcuFakerPowerInfo(int state);
+    // The machine-state word of key 0xFF0000: item in bits 8..15, state in 0..7.
     void handleMachineMiscState(int key, int value);
+    // Remembers the resume source, then powers off.
+    void handleAccOff();
+    void checkAndExitTFTStandby();
     void handleTFTStandbyKey();
+    void restartAutoStandbyTimer();
+    // Reverse gear released: a standby view hidden by the reverse gear comes
+    // back while fake power-off or display standby still holds.
+    void restoreStandbyAfterReverse();
 
     // --- Core temperature watchdog (basecontrol_temperature.cpp)
 public slots:
     void getPlatformCoreTemperatureSlot();
     void getPlatformCoreTemperatureTestSlot();
+public:
+    // Test hook: the self-test's made-up temperature back to 60.
+    static void resetTemperatureTest();
 
     // --- Brightness and dimmer (basecontrol_brightness.cpp)
 public:
+    // Straight to the MCU link; both level setters restart the display key's
+    // stepping.
+    void setBrightness(int level);
+    void setBacklightType(int type);
+    void setDimmerAutoModeCtrl(int mode);
+    // Day (false) or night (true) by the dimmer mode.
+    void HandleIllumiChange(bool illumi);
+    void adjustBrightnessByIllu(bool on);
+    // The time-of-day switch, run on every heartbeat tick.
     void adjustBrightnessByTime();
 
     // --- System clock (basecontrol_clock.cpp)
 public:
+    // The MCU link's clock, seconds since 1970; 0 while there is no link.
+    uint getCurrentTime();
+    void setTime(long long *seconds);
+    QString getDateVersion();
+    // Arms mClockTimer for the next whole minute (100 ms while the clock
+    // still reads 1970).
     void setTimer();
     void setDateVersion();
+    // The build stamp "yyyyMMdd_hhmm" of a compiler date ("Jul  3 2026") and
+    // time ("11:11:05").
+    static QString dateVersionOf(const char *date, const char *time);
+    // Milliseconds from now to the next whole minute; 100 for a clock at 1970.
+    static int msecsToNextMinute(const QDateTime &now);
 public slots:
     void updateTime();
     void SendCPTimeCLKToMcuSlot(int msg, long param1);
 private slots:
     void updateSysTimeSlot();
+signals:
+    // "hh:mm" (24-hour clock) or "hh:mm AP", at every whole minute.
+    void Sync_time_Sig(QString text);
 
     // --- Factory reset and settings push (basecontrol_factory.cpp)
 public:
     void setFactoryDefault();
+    // "sync", then the 50 ms timer whose tick tells the MCU and powers off.
+    void startFactoryDefaultTimer();
+    // Called by the machine-state items "restore defaults" and "restore
+    // audio defaults"; the settings themselves are the store's.
+    void RestoreDefaultData();
+    void RestoreDefaultAudioData();
+    void SendSettingsToMCU();
+    // Wi-Fi off, then the Bluetooth ACC hook (host entry).
+    void factoryHandler();
 public slots:
     void resetFactoryDefault();
+    void clearSettingData();
     void showResetfactoryDialog(QString msg, int time);
+    void closeResetfactoryDialog();
+    void shutdownSlot();
+private slots:
+    void confirmfactoryDialogClickSLOT(ComConfirmDialog::BtnId id);
 signals:
     void ResetfactoryMessageSgl(QString msg, int time);
+    void factoryResetSig();
 
     // --- Factory auto-test over the MCU link (basecontrol_autotest.cpp)
+public:
+    // The tester's requests as the host splits them from the MCU's message;
+    // data points at the request's payload (at most 256 bytes are read).
+    void ReceiveAutoTestFromMcu(int type, unsigned char *data);
+    void ReceiveScreenAutoTestFromMcu(int type, unsigned char *data);
+    void ReceiveAutoTestDataFromMcu(unsigned char *data);
+    void ReceiveAutoTestWifiFromMcu(unsigned char *data);
+    void openCloseBTWifi(bool open);
+    void changeWifiSwitch(bool on);
 public slots:
     void SendAutoTestStateToMCU(int nType, bool nState);
     void SendBTAutoTestStateToMCU(int nType, bool nState);
+    void SendAutoTestDataToMCU(uint key, uint value);
+    void SendAutoTestDataToMCU(uint key1, uint key2, uint value);
 signals:
     void refreshSetupWiFiTestItemStatus(bool haveAndroidAuto);
+    void autoTestScreenShowColor(int Color);
+    void testViewInit();
+
+    // --- Speech interface (basecontrol_speech.cpp)
+public slots:
+    void receiveSpeechComandSlot(int command);
+    void naviAnnounce(int p);
 
     // --- Prompts and dialog management (basecontrol_prompts.cpp)
 public slots:
@@ -330,6 +429,9 @@ public slots:
     void showPairDialog(QString str, bool autopair, int timeOutMS = 0);
     void hideWarningPage();
     void setPasswordLockTime(int seconds, QString text);
+private:
+    // The shared dialog timer (made on first use) started with ms.
+    void startSharedDialogTimer(int ms);
 signals:
     void promtMessageSgl(QString msg);
     void canMessageSgl(QString msg, int time);
@@ -340,6 +442,7 @@ public:
     void handleTurnlight(int val);
     void handleCameraKey(int val);
     QString getCamLastSource();
+    void showInfoPage(bool show);
 signals:
     void signalReverseStateChange();
     void adjustBaseBarByReverseSig(bool show);
@@ -365,9 +468,21 @@ public slots:
     void volumeChanged(QString volumeName, int value, bool isMute);
     void streamTypeVolumeChanged(QMap<QString, int> activeVolumes, bool preMute, bool curMute);
     void refreshStreamTypeVolumesSlot(QMap<QString, int> activeVolumes);
+    // User event 25 to the settings module: the rotary's stream and volume.
+    void volumeChangedByRotary(QString type, int volume);
+    // The stream list's exit; a time-out also tells the settings module.
+    void exitListSlot(bool isTimeoutFlag);
+    void refreshAudioStreamType();
 public:
+    // Mode 0 (ACC off): each stored stream volume kept under the
+    // setupprogvolume cap; mode 1: every stream back to its default.
+    void RestoreVolumeData(int mode);
+    // Leave the volume unchanged.
     void reduceVolume();
     void recoveryVolume();
+    // The media volume at percent (0..100) of itself, and set again as it is.
+    void reduceVolumeOpt(int percent);
+    void recoveryVolumeOpt();
 
 public:
     // --- Members, in order
@@ -382,6 +497,8 @@ public:
     QTimer *mSecondDialogTimer = nullptr;
     QTimer *mCallEndTimer = nullptr;        // phone calls: a call that ended during reverse gear
     QPointer<ComMessage> mTopTip;           // prompts: the top tip strip
+    // The long press: the host owns, starts and connects the timer to
+    // longPressTimerSlot, and sets the key held.
     QTimer *mLongPressTimer = nullptr;
     int mLongPressKey = 0;
     quint16 mLongPressCount = 0;

@@ -5,7 +5,9 @@
 #include "base/basecontrol/basecontrolprivate.h"
 #include "dialog/comdialog/comdialog.h"
 #include "util/clock.h"
+#include "util/logging.h"
 #include "util/programrunner.h"
+#include "util/programs.h"
 
 #include "appdata/appdata.h"
 #include "appframework/eventtypes.h"
@@ -16,7 +18,6 @@
 #include "services/firstframemonitor.h"
 
 #include <QCoreApplication>
-#include <QDebug>
 #include <QTimerEvent>
 
 namespace {
@@ -52,7 +53,6 @@ constexpr int MediaPlayKey = 0x1100230;
 constexpr qint64 FactoryDefaultSettleMs = 2500;
 
 const char *const McmModule = "mcm";
-const char *const TimestampProbe = "/usr/local/bin/timestamp";
 const char *const FirstFrameMark = " --> APP 1st Frame[n]";
 
 // The probe marks the first frame of the process; later flips are no news.
@@ -60,7 +60,7 @@ bool g_firstFrameProbed = false;
 
 void reverseGearEngaged(BaseControl &c, AppData &data)
 {
-    qDebug() << " == BASE_REVERSE_ENABLE ==";
+    qCDebug(lcReverse) << " == BASE_REVERSE_ENABLE ==";
     AudioControl *audio = data.AudioInitOK() ? AudioControl::getInstance() : nullptr;
     if (audio) {
         if (data.phoneCallStatus() == CallIdle && !c.mCpCallActive)
@@ -82,7 +82,7 @@ void reverseGearEngaged(BaseControl &c, AppData &data)
 
 void reverseGearReleased(BaseControl &c, AppData &data)
 {
-    qDebug() << " == BASE_REVERSE_DISABLE ==";
+    qCDebug(lcReverse) << " == BASE_REVERSE_DISABLE ==";
     c.recoveryVolume();
     data.setIsReversing(false);
     data.setBootIsReversing(0);
@@ -91,11 +91,11 @@ void reverseGearReleased(BaseControl &c, AppData &data)
     // A turn light, or the vehicle module's own camera, still wants the camera.
     const int turnlight = data.get_turnlightState();
     if (turnlight == 1 || turnlight == 2) {
-        qDebug() << "turnlight state" << turnlight << "by mcu, camera raised" << c.mCameraRaised;
+        qCDebug(lcReverse) << "turnlight state" << turnlight << "by mcu, camera raised" << c.mCameraRaised;
         c.handleTurnlight(turnlight);
         c.mCameraRaised = true;
     } else if (c.getCamLastSource() == QLatin1String("camera")) {
-        qDebug() << "module camera state" << c.mPrivate->mVexCameraState << "by vex, camera raised"
+        qCDebug(lcReverse) << "module camera state" << c.mPrivate->mVexCameraState << "by vex, camera raised"
                  << c.mCameraRaised;
         c.handleTurnlight(c.mPrivate->mVexCameraState);
         c.mCameraRaised = false;
@@ -103,6 +103,7 @@ void reverseGearReleased(BaseControl &c, AppData &data)
         c.mPrivate->showReverseView(false);
         c.mCameraRaised = false;
     }
+    c.restoreStandbyAfterReverse();
     emit c.adjustBaseBarByReverseSig(false);
 }
 
@@ -116,7 +117,7 @@ void BaseControl::initMCMConnection()
         return;
     QObject *target = mcm->getModuleObj();
     if (!target) {
-        qDebug() << "initMCMConnection: the \"mcm\" module has no object, no relay";
+        qCDebug(lcEvents) << "initMCMConnection: the \"mcm\" module has no object, no relay";
         return;
     }
     // Unique: a second call must not hand the module each message twice.
@@ -147,8 +148,10 @@ bool BaseControl::nativeEvent(const QByteArray &eventType, void *, long *)
         return false;
     if (!g_firstFrameProbed) {
         g_firstFrameProbed = true;
-        panekit::startProgram(QLatin1String(TimestampProbe),
-                              {QLatin1String(FirstFrameMark), QStringLiteral("0")});
+        if (!panekit::startProgram(QLatin1String(panekit::programs::Timestamp),
+                                   {QLatin1String(FirstFrameMark), QStringLiteral("0")}))
+            qCWarning(lcEvents) << "nativeEvent: the boot timing probe" << panekit::programs::Timestamp
+                                << "could not be started";
     }
     if (mFirstFrameMonitor)
         mFirstFrameMonitor->sendFlushDoneSignal();
@@ -165,10 +168,11 @@ void BaseControl::timerEvent(QTimerEvent *event)
         return;
 
     if (id == mPowerOffTimerId) {
-        qDebug() << "timerEvent" << "system power offf";
+        qCDebug(lcPower) << "timerEvent" << "system power offf";
         killTimer(id);
         mPowerOffTimerId = 0;
-        panekit::startProgram(QStringLiteral("poweroff"), {QStringLiteral("-f")});
+        if (!panekit::startProgram(QLatin1String(panekit::programs::PowerOff), {QStringLiteral("-f")}))
+            qCWarning(lcPower) << "timerEvent:" << panekit::programs::PowerOff << "-f could not be started";
         return;
     }
     if (id == mTARetryTimerId) {
@@ -195,11 +199,12 @@ void BaseControl::timerEvent(QTimerEvent *event)
     if (id == mFactoryDefaultTimerId) {
         killTimer(id);
         mFactoryDefaultTimerId = 0;
-        qDebug() << "==>send Factory Default cmd to mcu.";
+        qCDebug(lcFactory) << "==>send Factory Default cmd to mcu.";
         // Lets the reset settle before the MCU is told; the unit goes down next.
         panekit::Clock::sleepMSecs(FactoryDefaultSettleMs);
         setFactoryDefault();
-        panekit::startProgram(QStringLiteral("poweroff"), {});
+        if (!panekit::startProgram(QLatin1String(panekit::programs::PowerOff), {}))
+            qCWarning(lcFactory) << "timerEvent:" << panekit::programs::PowerOff << "could not be started";
         return;
     }
     if (id == mBootTimerId) {

@@ -4,8 +4,7 @@
 #include "base/basecontrol/basecontrol.h"
 
 #include "util/clock.h"
-
-#include <QDebug>
+#include "util/logging.h"
 
 namespace {
 
@@ -54,11 +53,12 @@ KeyFilterState sKeyFilter;
 void BaseControl::resetKeyFilter()
 {
     sKeyFilter = KeyFilterState();
+    resetVoiceKeyPairing();
 }
 
 void BaseControl::sendMcuKeyPressedSignal(int key, int val)
 {
-    qDebug() << "sendMcuKeyPressedSignal" << key << val;
+    qCDebug(lcKeys) << "sendMcuKeyPressedSignal" << key << val;
 
     if (mFakePowerOff && !isIn(FakePowerOffKeys, key))
         return;

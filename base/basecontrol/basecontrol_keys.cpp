@@ -1,15 +1,22 @@
 // MCU key dispatch and the key handlers.
 
 #include "base/basecontrol/basecontrol.h"
+#include "base/screensaver/screensaver.h"
+
+#include "util/logging.h"
 
 #include "appdata/appdata.h"
 #include "appframework/activitymanager.h"
+#include "appframework/mainappprotocolcomm.h"
 #include "services/audiocontrol.h"
 #include "settings/datadefault.h"
 #include "settings/datasavecontrol.h"
 #include "settings/setupstridconst.h"
 
-#include <QDebug>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -21,8 +28,43 @@ constexpr int FwVolumeUp = 0x1100251;
 constexpr int FwProjectionVoice = 0x110022E;
 constexpr int FwCarPlayAnswer = 0x1100234;
 constexpr int FwCarPlayHangUp = 0x1100243;
+constexpr int FwMute = 0x110024F;
+constexpr int FwMenu = 0x110022D;
+constexpr int FwVoiceAssistant = 0x110024C;
+constexpr int FwCarPlayCallVoice = 0x110023C;
+constexpr int FwAaPhone = 0x1100239;
+constexpr int FwAaMusic = 0x110023A;
+constexpr int FwCpPhone = 0x1100283;
+constexpr int FwCpMusic = 0x1100292;
+
+// MCU keys the handlers send on.
+constexpr int SourceKey = 6;
+constexpr int StandbyKey = 86;
+constexpr int MenuLongKey = 159;
+constexpr int PrevTrackKey = 164;
+constexpr int NextTrackKey = 165;
+constexpr int HangUpKey = 190;
+constexpr int VoiceKey = 199;
+
+// Short MCU commands of group 12.
+constexpr uint McuGroup = 12;
+constexpr uint SubDisplayStandby = 4;
+constexpr uint SubNextPreset = 69;
+constexpr uint SubPrevPreset = 70;
+constexpr uint SubBeep = 128;
+constexpr uint SubBrightness = 161;
+
+// The display key's half step of a level below 6 would be too dark to see.
+constexpr int MinDispKeyLevel = 6;
+constexpr int SearchDevicePromptMs = 5000;
+// Mute and menu act on the ninth tick of the host's long-press timer.
+constexpr quint16 LongPressTicks = 7;
+constexpr int CallActive = 4;
 
 // Source ids.
+constexpr int SrcRadio = 0;
+constexpr int SrcSiriusXM = 8;
+constexpr int SrcUsb = 10;
 constexpr int SrcDisc = 1;
 constexpr int SrcAvIn = 5;
 constexpr int SrcDtv = 6;
@@ -37,6 +79,13 @@ constexpr int SrcBtMusic = 56;
 constexpr const char *PromptNoDevice = QT_TRANSLATE_NOOP("BaseControl", "No Device");
 constexpr const char *PromptNoDisc = QT_TRANSLATE_NOOP("BaseControl", "No Disc");
 constexpr const char *PromptNoBtAudio = QT_TRANSLATE_NOOP("BaseControl", "BT Audio is not connected yet");
+constexpr const char *PromptNoMedia = QT_TRANSLATE_NOOP("BaseControl", "No Media Device Inserted");
+constexpr const char *PromptSourceUnavailable = QT_TRANSLATE_NOOP("BaseControl", "Source Unavailable");
+constexpr const char *PromptNoProjection =
+    QT_TRANSLATE_NOOP("BaseControl", "Apple CarPlay/Android Auto is not connected");
+
+// The voice key went to CarPlay as its call key.
+bool sCpVoiceKeyInCall = false;
 
 constexpr int SubwooferChannel = 5;
 constexpr int SubwooferGainLimit = 12;
@@ -94,6 +143,34 @@ bool isReleaseOnlyProjectionKey(int key)
     default:
         return false;
     }
+}
+
+kxappframework::MainAppProtocolComm *mcuLink()
+{
+    return kxappframework::MainAppProtocolComm::GetInstance();
+}
+
+// True when a visible screen saver was hidden.
+bool hideVisibleScreenSaver()
+{
+    if (ScreenSaver::instanceIsNull())
+        return false;
+    ScreenSaver *saver = ScreenSaver::getInstance();
+    if (!saver->isVisible())
+        return false;
+    saver->hideScreenSaver();
+    return true;
+}
+
+// A projection started, Android Auto first; without one, the prompt.
+void startProjectionOr(BaseControl *control, const AppData *data, const QString &prompt)
+{
+    if (data->isHaveAndroidAuto())
+        startActivity(QStringLiteral("AndroidAuto"));
+    else if (data->isHaveCarplay())
+        startActivity(QStringLiteral("carplay"));
+    else
+        control->showModuleDialog(prompt, 0);
 }
 
 QVariant readSetting(const QString &key)
@@ -169,7 +246,7 @@ void BaseControl::tapProjectionKey(bool androidAuto, int key)
 
 void BaseControl::handleMcuKey(int key, int val)
 {
-    qDebug() << "handleMcuKey" << key << val;
+    qCDebug(lcKeys) << "handleMcuKey" << key << val;
 
     AppData *data = AppData::GetInstance();
     if (!data || data->getIsUpdating())
@@ -226,7 +303,7 @@ void BaseControl::handleMcuKey(int key, int val)
             dispatchProjectionKey(false, FwProjectionVoice, val);
         break;
     case 68:
-        qDebug() << "=========================UICC_OPEN_MENU>" << val;
+        qCDebug(lcKeys) << "=========================UICC_OPEN_MENU>" << val;
         data->setStartPasswordParam(val);
         break;
     case 70:
@@ -286,7 +363,7 @@ void BaseControl::handleMcuKey(int key, int val)
             HandleCapacitorPowerKey(0);
         } else if (!data->getIsReversing()) {
             if (infoSysState(QStringLiteral("btPhoneCallState")))
-                qDebug() << "UICC_MENU, it is calling";
+                qCDebug(lcKeys) << "UICC_MENU, it is calling";
             else
                 HomeKeyPressed();
         }
@@ -415,72 +492,353 @@ void BaseControl::ejectSlot()
     // Nothing to do: the key is taken and dropped.
 }
 
-void BaseControl::mcuBeepSlot()
+void BaseControl::resetVoiceKeyPairing()
 {
-    // Filled in with key handlers.
+    sCpVoiceKeyInCall = false;
 }
 
-void BaseControl::NaviBeep()
+void BaseControl::doMute()
 {
-    // Filled in with key handlers.
-}
-
-void BaseControl::handleCigLightLeftBtnClick()
-{
-    // Filled in with key handlers.
-}
-
-void BaseControl::handleCigLightRightBtnClick()
-{
-    // Filled in with key handlers.
+    if (mFakePowerOff)
+        return;
+    emit baseKeyEvent(FwMute, true);
+    emit baseKeyEvent(FwMute, false);
 }
 
 void BaseControl::handleMuteKey()
 {
-    // Filled in with key handlers.
+    AppData *data = AppData::GetInstance();
+    if (!data || data->screenShotMode())
+        return;
+    if (mFakePowerOff) {
+        HandleCapacitorPowerKey(0);
+        return;
+    }
+    hideVisibleScreenSaver();
+    qCDebug(lcKeys) << "handleMuteKey" << data->cpPhoneCallStatus() << data->phoneCallStatus();
+    // A call can be unmuted here, never muted.
+    const bool callActive = data->cpPhoneCallStatus() == CallActive || data->phoneCallStatus() == CallActive;
+    if (!callActive || data->muteState())
+        doMute();
 }
 
-void BaseControl::handleOpenSoundKey(int)
+void BaseControl::handleOpenSoundKey(int val)
 {
-    // Filled in with key handlers.
+    AppData *data = AppData::GetInstance();
+    if (!data || data->VEXCameraType() != 0)
+        return;
+    if (infoSysState(QStringLiteral("btPhoneCallState"))) {
+        qCDebug(lcKeys) << "UICC_OPEN_SOUND, it is calling";
+        return;
+    }
+    if (infoSysState(QStringLiteral("AndroidAuto")) && data->isHaveAndroidAuto()) {
+        exitTFTStandbyWithOutReason();
+        if (val == 1 || val == 0 || val == 128)
+            keyASRProcess(FwVoiceAssistant, val == 1);
+        return;
+    }
+    if (infoSysState(QStringLiteral("carplay"))) {
+        if (infoSysState(QStringLiteral("cpPhoneCallState")) && data->cpPhoneCallStatus() != 1) {
+            sCpVoiceKeyInCall = true;
+            dispatchProjectionKey(false, FwCarPlayCallVoice, val);
+            return;
+        }
+        // The release of a press that went to the call goes there too.
+        if (sCpVoiceKeyInCall) {
+            sCpVoiceKeyInCall = false;
+            if (val == 0) {
+                emit carplayKeyDispatch(FwCarPlayCallVoice, false);
+                return;
+            }
+        }
+        exitTFTStandbyWithOutReason();
+        dispatchProjectionKey(false, FwVoiceAssistant, val);
+        return;
+    }
+    showSearchDeviceDialog(tr("A USB or Bluetooth connection is required.\nSwitch to Connected Device view?"),
+                           SearchDevicePromptMs);
 }
 
 void BaseControl::handleDispKey()
 {
-    // Filled in with key handlers.
+    const int level = std::max(readSetting(SetupStrIdConst::setupBrightNess).toInt(), MinDispKeyLevel);
+    int sent;
+    switch (mDispKeyStep) {
+    case 0:
+        sent = level / 2;
+        break;
+    case 1:
+        sent = 0;
+        break;
+    case 2:
+        sent = level;
+        break;
+    default:
+        return;
+    }
+    mDispKeyStep = (mDispKeyStep + 1) % 3;
+    mcuLink()->SendDataToMcu(McuGroup, SubBrightness, static_cast<uint>(sent));
 }
 
 void BaseControl::handleClockKey()
 {
-    // Filled in with key handlers.
+    AppData *data = AppData::GetInstance();
+    if (!data || data->getIsReversing() || data->VEXCameraType() != 0)
+        return;
+    if (mTFTStandby) {
+        mTFTStandby = false;
+        hideVisibleScreenSaver();
+        SendDataToMcu(McuGroup, SubDisplayStandby, 0);
+        return;
+    }
+    if (ScreenSaver *saver = ScreenSaver::getInstance()) {
+        if (saver->isVisible())
+            saver->hideScreenSaver();
+        else
+            saver->showScreenSaver(0);
+    }
 }
 
 void BaseControl::handleMediaKey()
 {
-    // Filled in with key handlers.
+    AppData *data = AppData::GetInstance();
+    if (!data || !sourceStartAllowed(data))
+        return;
+    startOrPrompt(this, data->isHaveUSB(), QStringLiteral("usb"), PromptNoMedia);
 }
 
 void BaseControl::handleRadioKey()
 {
-    // Filled in with key handlers.
+    AppData *data = AppData::GetInstance();
+    if (!data || !data->getSrcCanbeStarted() || data->getIsReversing())
+        return;
+    if (data->phoneCallStatus() != 1) {
+        qCDebug(lcKeys) << "UICC_TUNER, it is calling";
+        emit promtMessageSgl(tr(PromptSourceUnavailable));
+        return;
+    }
+    if (data->VEXCameraType() != 0)
+        return;
+    const int audio = data->curAudioSource();
+    if (audio == SrcSiriusXM)
+        return;
+    const bool radioInFront =
+        audio == SrcRadio && !data->isHomeActivity() && (data->curSource() == SrcRadio || data->curSource() == SrcSiriusXM);
+    if (!radioInFront)
+        startActivity(QStringLiteral("radio"));
 }
 
-void BaseControl::handleUsbCardKey(int, int)
+void BaseControl::handleUsbCardKey(int, int val)
 {
-    // Filled in with key handlers.
+    AppData *data = AppData::GetInstance();
+    if (!data || !data->getSrcCanbeStarted() || data->getIsReversing())
+        return;
+    if (data->phoneCallStatus() != 1) {
+        qCDebug(lcKeys) << "UICC_USB, it is calling";
+        emit promtMessageSgl(tr(PromptSourceUnavailable));
+        return;
+    }
+    const bool usbInFront = data->curAudioSource() == SrcUsb && data->curSource() == SrcUsb;
+    if (usbInFront && val != 1 && !data->isHomeActivity())
+        return;
+    startOrPrompt(this, data->isHaveUSB(), QStringLiteral("usb"), PromptNoDevice);
 }
 
 void BaseControl::HomeKeyPressed()
 {
-    // Filled in with key handlers.
+    AppData *data = AppData::GetInstance();
+    if (data && data->isHomeActivity())
+        emit sourceChangedSig(QStringLiteral("home"));
+    else
+        startActivity(QStringLiteral("home"));
+    qCDebug(lcKeys) << "================>" << "HomeKeyPressed";
 }
 
 void BaseControl::handleMenuKey()
 {
-    // Filled in with key handlers.
+    AppData *data = AppData::GetInstance();
+    if (!data)
+        return;
+    qCDebug(lcKeys) << "UICC_MENU -->" << data->getIsReversing() << data->getSrcCanbeStarted();
+    if (data->getIsReversing() || !data->getSrcCanbeStarted() || data->VEXCameraType() != 0)
+        return;
+    if (infoSysState(QStringLiteral("btPhoneCallState"))) {
+        qCDebug(lcKeys) << "UICC_MENU, it is calling";
+        return;
+    }
+    if (hideVisibleScreenSaver())
+        return;
+    emit showInfoPageSig(false);
+    HomeKeyPressed();
 }
 
 void BaseControl::handleMenuLongKey()
 {
-    // Filled in with key handlers.
+    AppData *data = AppData::GetInstance();
+    if (!data || data->getIsReversing())
+        return;
+    if (infoSysState(QStringLiteral("btPhoneCallState"))) {
+        qCDebug(lcKeys) << "UICC_MENU, it is calling";
+        return;
+    }
+    emit showInfoPageSig(false);
+    HomeKeyPressed();
+}
+
+void BaseControl::handleFavouriteBtnClick()
+{
+    AppData *data = AppData::GetInstance();
+    if (!data)
+        return;
+    const int item = readSetting(SetupStrIdConst::setupFavouriteItem).toInt();
+    // Only the hang-up acts while reversing: the others would take the
+    // screen from the camera.
+    if (data->getIsReversing() && item != 0)
+        return;
+    switch (item) {
+    case 0:
+        handleMcuKey(HangUpKey, 1);
+        break;
+    case 1:
+        startActivity(QStringLiteral("home"));
+        break;
+    case 2:
+        sendMcuKeyPressedSignal(StandbyKey, 0);
+        break;
+    case 3:
+        startProjectionOr(this, data, tr(PromptNoProjection));
+        break;
+    case 4:
+        if (data->isHaveAndroidAuto()) {
+            startActivity(QStringLiteral("AndroidAuto"));
+            tapProjectionKey(true, FwAaPhone);
+        } else if (data->isHaveCarplay()) {
+            startActivity(QStringLiteral("carplay"));
+            emit carplayKeyDispatch(FwCpPhone, true);
+        } else {
+            startActivity(QStringLiteral("btphone"));
+        }
+        break;
+    case 5:
+        if (data->isHaveAndroidAuto()) {
+            startActivity(QStringLiteral("AndroidAuto"));
+            tapProjectionKey(true, FwAaMusic);
+        } else if (data->isHaveCarplay()) {
+            startActivity(QStringLiteral("carplay"));
+            emit carplayKeyDispatch(FwCpMusic, true);
+        } else if (data->getIsA2dpConnected()) {
+            startActivity(QStringLiteral("btMusicMode"));
+        } else {
+            showModuleDialog(tr("Bluetooth music is not connected!"), 0);
+        }
+        break;
+    case 6:
+        startActivity(QStringLiteral("dab"));
+        break;
+    default:
+        break;
+    }
+}
+
+void BaseControl::handleCigLightLeftBtnClick()
+{
+    AppData *data = AppData::GetInstance();
+    if (!data || data->getIsReversing())
+        return;
+    switch (readSetting(SetupStrIdConst::setupCigaretteLightLeft).toInt()) {
+    case 0:
+        startActivity(QStringLiteral("home"));
+        break;
+    case 1:
+        sendMcuKeyPressedSignal(SourceKey, 0);
+        break;
+    default:
+        break;
+    }
+}
+
+void BaseControl::handleCigLightRightBtnClick()
+{
+    AppData *data = AppData::GetInstance();
+    if (!data || data->getIsReversing())
+        return;
+    switch (readSetting(SetupStrIdConst::setupCigaretteLightRight).toInt()) {
+    case 0:
+        handleTessaroBTKey(HangUpKey, 1);
+        break;
+    case 1:
+        sendMcuKeyPressedSignal(VoiceKey, 1);
+        sendMcuKeyPressedSignal(VoiceKey, 0);
+        break;
+    case 2:
+        startProjectionOr(this, data, tr(PromptNoProjection));
+        break;
+    default:
+        break;
+    }
+}
+
+void BaseControl::ToNextPreset(QString)
+{
+    AppData *data = AppData::GetInstance();
+    if (data && data->curAudioSource() == SrcRadio)
+        SendDataToMcu(McuGroup, SubNextPreset, 0);
+    else
+        sendMcuKeyPressedSignal(NextTrackKey, 0);
+}
+
+void BaseControl::ToPrevPreset(QString)
+{
+    AppData *data = AppData::GetInstance();
+    if (data && data->curAudioSource() == SrcRadio)
+        SendDataToMcu(McuGroup, SubPrevPreset, 0);
+    else
+        sendMcuKeyPressedSignal(PrevTrackKey, 0);
+}
+
+void BaseControl::mcuBeepSlot()
+{
+    AppData *data = AppData::GetInstance();
+    if (data && data->curSource() == SrcSetup)
+        resetSetupAutoExitTimer();
+    if (readSetting(SetupStrIdConst::setupSysBeep).toBool())
+        SendDataToMcu(McuGroup, SubBeep, 1);
+}
+
+void BaseControl::NaviBeep()
+{
+    std::fputs("Navi beep\n", stdout);
+    std::fflush(stdout);
+    if (readSetting(SetupStrIdConst::setupSysBeep).toBool())
+        mcuBeepSlot();
+}
+
+void BaseControl::longPressTimerSlot()
+{
+    switch (mLongPressKey) {
+    case FwMute:
+    case FwMenu:
+        if (mLongPressCount <= LongPressTicks) {
+            ++mLongPressCount;
+            return;
+        }
+        if (mLongPressTimer)
+            mLongPressTimer->stop();
+        mLongPressCount = 0;
+        if (mLongPressKey == FwMute) {
+            HandleCapacitorPowerKey(0);
+        } else {
+            sendMcuKeyPressedSignal(MenuLongKey, 0);
+            qCDebug(lcKeys) << "KeyMenu longpress";
+        }
+        break;
+    case FwVolumeDown:
+    case FwVolumeUp:
+        // From the third tick on, each tick repeats the press.
+        if (++mLongPressCount > 2)
+            emit baseKeyEvent(mLongPressKey, true);
+        break;
+    default:
+        break;
+    }
 }

@@ -3,10 +3,10 @@
 
 #include "base/basecontrol/basecontrol.h"
 
+#include "util/logging.h"
+
 #include "appdata/appdata.h"
 #include "appframework/mainappprotocolcomm.h"
-
-#include <QDebug>
 
 #include <cstring>
 
@@ -165,7 +165,7 @@ void BaseControl::CanTxDataSlot(CAN_TX_DATA_BUFFER tx_data)
     const uint32_t items = tx_data.count < CanMaxItems ? tx_data.count : CanMaxItems;
     for (uint32_t i = 0; i < items; ++i) {
         frame[CanFirstItemByte + i] = static_cast<unsigned char>(tx_data.item[i] & 0xFFu);
-        qDebug() << "CanTxDataSlot" << i << Qt::hex << tx_data.item[i];
+        qCDebug(lcMcu) << "CanTxDataSlot" << i << Qt::hex << tx_data.item[i];
     }
     link()->SendData(frame, CanFrameSize);
 }

@@ -22,7 +22,17 @@ void BaseControl::handleBTHungup()
     // Filled in with phone calls.
 }
 
+void BaseControl::handleTessaroBTKey(int, int)
+{
+    // Filled in with phone calls.
+}
+
 void BaseControl::goToBluetoothView()
+{
+    // Filled in with phone calls.
+}
+
+void BaseControl::HandleBTKeyByModule(int)
 {
     // Filled in with phone calls.
 }

@@ -6,6 +6,7 @@
 #include "dialog/comdialog/comdialog.h"
 #include "dialog/commessage/commessage.h"
 #include "dialog/topdialog/topdialog.h"
+#include "util/logging.h"
 
 #include "util/logging.h"
 
@@ -17,7 +18,6 @@
 #include "widgets/kxmaskbackground.h"
 
 #include <QCoreApplication>
-#include <QDebug>
 #include <QTimer>
 
 #include <limits>
@@ -139,7 +139,7 @@ void postNotice(const QString &text, const QRect &rect, int type, int timeOut, i
 {
     QObject *manager = UIManager::getNotifyManagerObj();
     if (!manager) {
-        qDebug() << "no notification manager, notice dropped:" << text;
+        qCDebug(lcPrompts) << "no notification manager, notice dropped:" << text;
         return;
     }
     auto *message = new ComMessage(rect, text, UIManager::getUIHerarchy(0));
@@ -325,7 +325,7 @@ void BaseControl::showTpmsDialog(QString str, int timeOutMS)
     mModuleDialog->show();
     connect(mModuleDialog, SIGNAL(btnClicked(ComDialog::BtnId)), this, SLOT(TpmsConfirmClicked(ComDialog::BtnId)));
     QTimer *timer = dialogTimer(*this);
-    qDebug() << "zzzzzzzzzzzzzztimeOutMS" << timeOutMS << "showTpmsDialog" << __LINE__;
+    qCDebug(lcPrompts) << "zzzzzzzzzzzzzztimeOutMS" << timeOutMS << "showTpmsDialog" << __LINE__;
     // 0 leaves a running timer of an earlier prompt in charge.
     if (timeOutMS > 0)
         timer->start(timeOutMS);
@@ -339,7 +339,7 @@ void BaseControl::TpmsConfirmClicked(ComDialog::BtnId id)
         return;
     if (AppData *data = AppData::GetInstance()) {
         data->setTpmsDontWarn(id == ComDialog::BtnOk);
-        qDebug() << "zzzzzzzzzzzzzzgetTpmsDontWarn" << (data->getTpmsDontWarn() ? "true" : "false")
+        qCDebug(lcPrompts) << "zzzzzzzzzzzzzzgetTpmsDontWarn" << (data->getTpmsDontWarn() ? "true" : "false")
                  << "TpmsConfirmClicked" << __LINE__;
     }
     closeObject(mModuleDialog);
@@ -395,4 +395,9 @@ void BaseControl::hideWarningPage()
 
 void BaseControl::setPasswordLockTime(int, QString)
 {
+}
+
+void BaseControl::startSharedDialogTimer(int ms)
+{
+    startDialogTimer(*this, ms);
 }

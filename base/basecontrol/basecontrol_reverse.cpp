@@ -2,8 +2,7 @@
 
 #include "base/basecontrol/basecontrol.h"
 #include "base/basecontrol/basecontrolprivate.h"
-
-#include <QDebug>
+#include "util/logging.h"
 
 void BaseControl::handleTurnlight(int)
 {
@@ -12,7 +11,7 @@ void BaseControl::handleTurnlight(int)
 
 QString BaseControl::getCamLastSource()
 {
-    qDebug() << "zzzzzzzzzzzzzzcamLastSource" << mPrivate->camLastSource << "getCamLastSource" << __LINE__;
+    qCDebug(lcReverse) << "zzzzzzzzzzzzzzcamLastSource" << mPrivate->camLastSource << "getCamLastSource" << __LINE__;
     return mPrivate->camLastSource;
 }
 
@@ -22,6 +21,11 @@ void BaseControlPrivate::showReverseView(bool)
 }
 
 void BaseControl::handleCameraKey(int)
+{
+    // Filled in with reverse gear and cameras.
+}
+
+void BaseControl::showInfoPage(bool)
 {
     // Filled in with reverse gear and cameras.
 }

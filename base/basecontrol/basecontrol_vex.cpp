@@ -3,10 +3,9 @@
 #include "base/basecontrol/basecontrol.h"
 
 #include "base/vexfunviewV2/vexmaincontrol.h"
+#include "util/logging.h"
 
 #include "appdata/appdata.h"
-
-#include <QDebug>
 
 void BaseControl::RecevieVEXMsgFromMcuSlot(MCUSRV_TO_MAIN_APP_T data)
 {
@@ -28,7 +27,7 @@ void BaseControl::showHideVEXInfo(bool show)
 void BaseControl::showHideVEXrv(bool show)
 {
     if (!show) {
-        qDebug() << "showHideVEXrv" << show;
+        qCDebug(lcVex) << "showHideVEXrv" << show;
         return;
     }
     // At most one of the generator and RV views is open.
@@ -39,7 +38,7 @@ void BaseControl::showHideVEXrv(bool show)
 void BaseControl::showHideVEXags(bool show)
 {
     if (!show) {
-        qDebug() << "showHideVEXags" << show;
+        qCDebug(lcVex) << "showHideVEXags" << show;
         return;
     }
     VEXMainControl::getInstance()->showHideAGS(true);

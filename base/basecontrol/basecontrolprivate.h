@@ -4,6 +4,7 @@
 #include "panekit_export.h"
 
 #include <QHash>
+#include <QMap>
 #include <QPixmap>
 #include <QPointer>
 #include <QSharedPointer>
@@ -33,6 +34,11 @@ public:
     // --- Volume handling (basecontrol_volume.cpp)
     // Hands a live volume overlay to deleteLater.
     void releaseVolumeOverlay();
+    // Stores the mute state and feeds the overlay, making it when none is
+    // live; nothing is shown while reversing or with a module camera chosen.
+    void volumeChanged(const QString &stream, int value, bool mute);
+    void refreshStreamTypeVolumes(QMap<QString, int> volumes);
+    void streamTypeVolumeChanged(QMap<QString, int> volumes, bool preMute, bool curMute);
 
     // --- Members, in order
     BaseControl *q;

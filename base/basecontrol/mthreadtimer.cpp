@@ -1,7 +1,8 @@
 #include "base/basecontrol/mthreadtimer.h"
 
+#include "util/logging.h"
+
 #include <QDeadlineTimer>
-#include <QDebug>
 #include <QMutexLocker>
 
 MThreadTimer::MThreadTimer(QObject *parent, int intervalMs)
@@ -12,7 +13,7 @@ MThreadTimer::MThreadTimer(QObject *parent, int intervalMs)
 
 MThreadTimer::~MThreadTimer()
 {
-    qDebug() << "QUIT_MThreadTimer" << "[mappcontrol]" << "~MThreadTimer";
+    qCDebug(lcEvents) << "QUIT_MThreadTimer" << "[mappcontrol]" << "~MThreadTimer";
     stop();
 }
 

@@ -5,11 +5,11 @@
 
 #include "base/basecontrol/basecontrol.h"
 #include "base/basecontrol/infomodulelookup.h"
+#include "util/logging.h"
 
 #include "appframework/mainappprotocolcomm.h"
 #include "services/platformcontrol.h"
 
-#include <QDebug>
 #include <QMetaType>
 
 MAppControl *MAppControl::s_mApp_Ctrl = nullptr;
@@ -24,7 +24,7 @@ MAppControl::MAppControl(QObject *parent)
     mInfoModule = panekit::infoModuleOf(panekit::infoFrameworkModule());
     if (mInfoModule)
         connect(mInfoModule.data(), SIGNAL(btDeviceNotReady(int)), this, SLOT(btDeviceNotReadySlot(int)));
-    qDebug() << "new MAppControl";
+    qCDebug(lcEvents) << "new MAppControl";
     qRegisterMetaType<MFileCopyDownloadStatus>("MFileCopyDownloadStatus");
     qRegisterMetaType<MTcpConnectType>("MTcpConnectType");
 }
@@ -58,5 +58,5 @@ void MAppControl::btDeviceNotReadySlot(int state)
     if (state == 0)
         emit promtMessageSgl(tr("Bluetooth service startup failed, try to restart the system."), BtNotReadyPromptMs);
     else if (state == 1)
-        qDebug() << "===>>btDeviceNotReadySlot:bt not ready, System Reset";
+        qCDebug(lcPhone) << "===>>btDeviceNotReadySlot:bt not ready, System Reset";
 }

@@ -7,8 +7,11 @@
 #include "infomodule/infomodule.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QSharedPointer>
 #include <QString>
+#include <QStringList>
+#include <QVector>
 
 class QTimer;
 class QTimerEvent;
@@ -39,7 +42,33 @@ public:
     void promptNoSupportSplitScreen();
 
     // --- Software update
+    // File system of a medium, as the mount table names it.
+    enum E_FILE_SYSTEM_TYPE {
+        FILE_SYSTEM_VFAT = 0, // also: the medium is not in the mount table
+        FILE_SYSTEM_OTHER = 1,
+        FILE_SYSTEM_EXFAT = 2,
+        FILE_SYSTEM_NTFS = 3
+    };
+
     void hideDialogWhenReverse();
+    // Looks for update files in dev and asks the user; autoUpdate confirms
+    // without asking. True when update files were found and taken up.
+    bool checkUpdateFile(const QString &dev, bool autoUpdate);
+    // Mask of the update files directly in dir (1 application image, 2 MCU
+    // firmware, 16 pack with its partition list); packSize gets the pack's
+    // size, found is only ever set.
+    int getUpdateFileType(QString dir, QString packName, qint64 &packSize, bool &found, bool);
+    // Starts the checksum check of the pack in dir; the dialog shows the answer.
+    void verifyVelmarPack(QString dir);
+    // True when every partition the pack lists has the unit's size.
+    bool checkMtdPartsInfo();
+    E_FILE_SYSTEM_TYPE checkDeviceFileSystem(const QString &dev);
+    // Runs one program (no shell, no arguments) and returns its output
+    // lines, or -1 when it cannot be started.
+    int myexec(const char *command, QStringList &lines);
+    // Size of the file system holding path, in 1-kilobyte blocks, with its
+    // free space in free; both -1 when it is not found.
+    int getDiskPartSize(QString path, int &free);
 
     static MAppControl *s_mApp_Ctrl;
 
@@ -51,6 +80,14 @@ public:
     qint64 mUpdatePackSize = 0;
     SystemUpdateCheck *mSystemUpdateCheck = nullptr;
     OtaAvailableSwList *mOtaSwList = nullptr;
+    // Pack checks asked for and not answered yet, oldest first: an answer
+    // goes only to the dialog and directory that asked.
+    struct PendingChecksum
+    {
+        QPointer<QObject> dialog;
+        QString dir;
+    };
+    QVector<PendingChecksum> mPendingChecksums;
     // Split screen.
     QTimer *mSplitRefreshTimer = nullptr;
 
@@ -78,6 +115,9 @@ protected:
     void timerEvent(QTimerEvent *event) override;
 
 private:
+    // --- Software update: a pack below 16,000,000 bytes holds only a logo.
+    bool updatePackIsLogo() const;
+
     Q_DISABLE_COPY(MAppControl)
 };
 

@@ -1,6 +1,6 @@
 #include "base/vexfunviewV2/vexframe.h"
 
-#include <QDebug>
+#include "util/logging.h"
 
 #include <cstdio>
 #include <cstring>
@@ -131,14 +131,14 @@ VEXFrame VEXFrame::read(const unsigned char *data, int size)
     if (entry->printed > 0)
         print(*entry, data);
     if (entry->id == 0x41)
-        qDebug() << "0x41 mesg userful";
+        qCDebug(lcVex) << "0x41 mesg userful";
     if (entry->id == 0x26 || entry->id == 0x27) {
         frame.m_verdict = NotChecked;
         return frame;
     }
     if (data[length - 2] != checksum(entry->id, data + 3, entry->payload)) {
         if (entry->id == 0x07 || entry->id == 0x31)
-            qDebug() << "VEXMainControl check CS fail";
+            qCDebug(lcVex) << "VEXMainControl check CS fail";
         frame.m_verdict = BadChecksum;
         return frame;
     }

@@ -1,6 +1,7 @@
 #include "base/vexfunviewV2/vexfunviewv2.h"
 
 #include "ui_vexfunview.h"
+#include "util/logging.h"
 
 #include "dialog/commessage/commessage.h"
 #include "util/logging.h"
@@ -10,7 +11,6 @@
 #include "settings/setupstridconst.h"
 
 #include <QColor>
-#include <QDebug>
 #include <QTimerEvent>
 
 namespace {
@@ -167,8 +167,8 @@ void VEXFunViewV2::showSensorMessage(const char *from, int sensor, const QString
     const int y = button.y() <= 300 ? button.y() + 70 : button.y() - 70;
     const int x = button.x() > 500 ? button.x() - 420 : button.x();
     const QRect strip(x, y, 420, 100);
-    qDebug().noquote() << QStringLiteral("=====VEXFunViewV2::%1>>").arg(QLatin1String(from)) << sensor << button << id << text;
-    qDebug().noquote() << QStringLiteral("======VEXFunViewV2::%1>>Msg>").arg(QLatin1String(from)) << strip;
+    qCDebug(lcVex).noquote() << QStringLiteral("=====VEXFunViewV2::%1>>").arg(QLatin1String(from)) << sensor << button << id << text;
+    qCDebug(lcVex).noquote() << QStringLiteral("======VEXFunViewV2::%1>>Msg>").arg(QLatin1String(from)) << strip;
     showWarnMsg(strip, text, MessageTime);
 }
 

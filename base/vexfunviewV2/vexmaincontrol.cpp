@@ -7,6 +7,7 @@
 #include "base/basecontrol/basecontrol.h"
 #include "base/basecontrol/infomodulelookup.h"
 #include "base/vexfunviewV2/vexfunviewv2.h"
+#include "util/logging.h"
 
 #include "appdata/appdata.h"
 #include "appframework/uimanager.h"
@@ -14,7 +15,6 @@
 #include "settings/datasavecontrol.h"
 #include "settings/setupstridconst.h"
 
-#include <QDebug>
 #include <QTimer>
 #include <QTimerEvent>
 
@@ -109,19 +109,19 @@ void VEXMainControl::dispatch(const VEXFrame &frame)
     case 0x21:
         if (frame.acknowledged() && m_agsView) {
             m_agsRequestAnswered = true;
-            qDebug() << "ReceiveMcuVEXMsgSlot" << "AGS Data Request Response is OK!";
+            qCDebug(lcVex) << "ReceiveMcuVEXMsgSlot" << "AGS Data Request Response is OK!";
         }
         break;
     case 0x23:
         if (frame.acknowledged())
-            qDebug() << "ReceiveMcuVEXMsgSlot" << "AGS Control Response is OK!";
+            qCDebug(lcVex) << "ReceiveMcuVEXMsgSlot" << "AGS Control Response is OK!";
         break;
     case 0x24:
         if (m_agsView)
             agsShowDisplay(frame);
         break;
     case 0x25:
-        qDebug() << "checkcs ok!";
+        qCDebug(lcVex) << "checkcs ok!";
         if (m_agsView)
             agsShowValues(frame);
         break;
@@ -168,7 +168,7 @@ void VEXMainControl::onSwcAndCamera(const VEXFrame &frame)
         return;
     const unsigned char choice = frame.cameraChoice();
     const unsigned char current = data->getVex2CameraState();
-    qDebug() << "change camera view" << int(current) << int(choice);
+    qCDebug(lcVex) << "change camera view" << int(current) << int(choice);
     if (choice != current) {
         data->setVex2CameraState(choice);
         emit vexEventChange(0);
@@ -243,15 +243,15 @@ void VEXMainControl::onBsdDistances(const VEXFrame &frame)
 
 void VEXMainControl::onTyre(const VEXFrame &frame)
 {
-    qDebug() << "checkcs ok!";
-    qDebug() << (m_tpmsView ? "tpms start is ok!" : "tpms stop is ok!");
+    qCDebug(lcVex) << "checkcs ok!";
+    qCDebug(lcVex) << (m_tpmsView ? "tpms start is ok!" : "tpms stop is ok!");
     const unsigned char id = frame.tyreId();
     for (unsigned char *record : m_tyres) {
         if (record[0] != id)
             continue;
         if (std::memcmp(record + 1, frame.tyreData(), VEXFrame::TyreDataLength) != 0) {
             std::memcpy(record + 1, frame.tyreData(), VEXFrame::TyreDataLength);
-            qDebug() << "bdiff ok!";
+            qCDebug(lcVex) << "bdiff ok!";
             if (m_tpmsView)
                 tpmsShowRecord(record);
         }
@@ -392,8 +392,8 @@ void VEXMainControl::onoffStatusChanged(QString, bool status)
 
 void VEXMainControl::cameraSigSlot(bool state)
 {
-    qDebug() << "cameraSigSlot";
-    qDebug() << "           [========] cameraSigSlot state = " << (state ? "true" : "false");
+    qCDebug(lcVex) << "cameraSigSlot";
+    qCDebug(lcVex) << "           [========] cameraSigSlot state = " << (state ? "true" : "false");
     if (state)
         exitVEXViewSlot(QString());
 }

@@ -4,8 +4,8 @@
 #include "base/vexfunviewV2/vexmaincontrol.h"
 
 #include "base/basecontrol/basecontrol.h"
+#include "util/logging.h"
 
-#include <QDebug>
 #include <QTimer>
 
 #include <cstring>
@@ -29,11 +29,11 @@ void VEXMainControl::sendRequest(unsigned char id, unsigned char value)
 
 void VEXMainControl::saveheadsenddata(unsigned char *data, long len)
 {
-    qDebug() << "VEXMainControl::saveheadsenddata";
+    qCDebug(lcVex) << "VEXMainControl::saveheadsenddata";
     // A slot holds one frame of at most its size; anything else would be
     // cut or read past the caller's buffer.
     if (!data || len < 1 || len > VEXFrame::MaxLength) {
-        qWarning() << "VEXMainControl::saveheadsenddata: frame of" << len << "bytes refused, a slot holds"
+        qCWarning(lcVex) << "VEXMainControl::saveheadsenddata: frame of" << len << "bytes refused, a slot holds"
                    << VEXFrame::MaxLength;
         return;
     }
@@ -51,7 +51,7 @@ void VEXMainControl::saveheadsenddata(unsigned char *data, long len)
         m_nextSlot = 0;
     }
     if (m_slotsInUse == QueueSize) {
-        qWarning() << "VEXMainControl::saveheadsenddata: queue full with" << QueueSize
+        qCWarning(lcVex) << "VEXMainControl::saveheadsenddata: queue full with" << QueueSize
                    << "unsent frames, frame refused";
         return;
     }
@@ -60,7 +60,7 @@ void VEXMainControl::saveheadsenddata(unsigned char *data, long len)
     slot.length = static_cast<unsigned char>(len);
     slot.sent = false;
     for (long i = 0; i < len; ++i)
-        qDebug() << "slot" << m_slotsInUse << "len" << len << "data" << i << Qt::hex << uint(data[i]);
+        qCDebug(lcVex) << "slot" << m_slotsInUse << "len" << len << "data" << i << Qt::hex << uint(data[i]);
     ++m_slotsInUse;
     ++m_queuedSinceEmpty;
 }
@@ -84,13 +84,13 @@ void VEXMainControl::watchLink()
     // falling silent then would never be noticed.
     const bool newHeartbeat = m_heartbeatCount != m_lastSeenHeartbeat && m_heartbeatCount > 0;
     if (newHeartbeat) {
-        qDebug() << "prevexsendcount != curvexsendcount";
+        qCDebug(lcVex) << "prevexsendcount != curvexsendcount";
         m_lastSeenHeartbeat = m_heartbeatCount;
         m_missedTicks = 0;
         return;
     }
     if (m_heartbeatCount == m_lastSeenHeartbeat)
-        qDebug() << "prevexsendcount == curvexsendcount";
+        qCDebug(lcVex) << "prevexsendcount == curvexsendcount";
     if (++m_missedTicks < MissedTicksLimit)
         return;
     m_missedTicks = 0;
@@ -113,11 +113,13 @@ void VEXMainControl::sendQueued()
         return;
     }
     QueueSlot &slot = m_queue[m_nextSlot];
-    QDebug line = qDebug();
-    line << "VEXMainControl::vextimeoutstart send slot" << m_nextSlot << ":";
-    for (unsigned char byte : slot.data)
-        line << Qt::hex << uint(byte);
-    line << Qt::dec << slot.length << slot.sent;
+    if (lcVex().isDebugEnabled()) {
+        QDebug line = QMessageLogger(QT_MESSAGELOG_FILE, QT_MESSAGELOG_LINE, QT_MESSAGELOG_FUNC).debug(lcVex());
+        line << "VEXMainControl::vextimeoutstart send slot" << m_nextSlot << ":";
+        for (unsigned char byte : slot.data)
+            line << Qt::hex << uint(byte);
+        line << Qt::dec << slot.length << slot.sent;
+    }
     sendNow(slot.data, slot.length);
     slot.sent = true;
     ++m_nextSlot;
@@ -130,14 +132,14 @@ void VEXMainControl::vexconnectfollow(bool up)
     if (up) {
         m_heartbeatCount = m_heartbeatCount == HeartbeatWrap ? 0 : m_heartbeatCount + 1;
         if (!m_tickTimer->isActive()) {
-            qDebug() << "vexsendcounttimerisNoActive";
+            qCDebug(lcVex) << "vexsendcounttimerisNoActive";
             m_tickTimer->start(TickInterval);
         }
         return;
     }
     exitVEXViewSlot(QString());
     if (m_tickTimer->isActive()) {
-        qDebug() << "vexsendcounttimerisActive";
+        qCDebug(lcVex) << "vexsendcounttimerisActive";
         m_tickTimer->stop();
         m_heartbeatCount = 0;
         m_lastSeenHeartbeat = 0;
@@ -146,7 +148,7 @@ void VEXMainControl::vexconnectfollow(bool up)
 
 void VEXMainControl::ags_rv_icon_show(QString id, bool show)
 {
-    qDebug() << "ags_rv_icon_show" << id << (show ? "true" : "false");
+    qCDebug(lcVex) << "ags_rv_icon_show" << id << (show ? "true" : "false");
     emit BaseControl::getInstance()->agsrvicon_able_sign(id, show);
 }
 

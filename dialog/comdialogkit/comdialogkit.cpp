@@ -1,13 +1,13 @@
 #include "dialog/comdialogkit/comdialogkit.h"
 
 #include "util/clock.h"
+#include "util/logging.h"
 
 #include "appdata/appdata.h"
 #include "appframework/uimanager.h"
 #include "widgets/kxiconbutton.h"
 #include "widgets/kxmaskbackground.h"
 
-#include <QDebug>
 #include <QBoxLayout>
 #include <QLayout>
 #include <QSpacerItem>
@@ -38,7 +38,7 @@ bool ComDialogKit::guardReverse(QWidget *dialog, QWidget *background, const char
 {
     if (!AppData::GetInstance()->getIsReversing())
         return false;
-    qDebug() << "zzzzzzzzzzzzzz" << className << line;
+    qCDebug(lcDialogs) << "zzzzzzzzzzzzzz" << className << line;
     dialog->hide();
     background->hide();
     return true;

@@ -1,5 +1,7 @@
 #include "appframework/modulemanager.h"
 
+#include "appframework/bluetoothmoduleobject.h"
+
 #include "record/standinrecord.h"
 
 namespace kxappframework {
@@ -45,7 +47,10 @@ void ModuleManager::registerModule(const QSharedPointer<Module> &module)
 
 QSharedPointer<Module> ModuleManager::addModule(const QString &name)
 {
-    const QSharedPointer<Module> module(new Module(name), &QObject::deleteLater);
+    // The "bluetooth" module's object carries its own slot.
+    Module *made = name == QLatin1String("bluetooth") ? new Module(name, new BluetoothModuleObject)
+                                                      : new Module(name);
+    const QSharedPointer<Module> module(made, &QObject::deleteLater);
     registerModule(module);
     return module;
 }

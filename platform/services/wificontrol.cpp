@@ -10,6 +10,7 @@ struct State
     int wifiState = WifiControl::WifiStateDisabled;
     bool hotspotConnected = false;
     QString name = QStringLiteral("HeadUnit");
+    QString password = QStringLiteral("88888888");
 };
 
 State &state()
@@ -70,7 +71,7 @@ QString WifiControl::getWifiname(const char *iface)
 
 QString WifiControl::getWifiPassword(const char *iface)
 {
-    return recordIface("getWifiPassword", iface) ? QStringLiteral("88888888") : QString();
+    return recordIface("getWifiPassword", iface) ? state().password : QString();
 }
 
 void WifiControl::testSetAvailable(bool available)
@@ -91,4 +92,9 @@ void WifiControl::testSetConnectedHotspot(bool connected)
 void WifiControl::testSetWifiName(const QString &name)
 {
     state().name = name;
+}
+
+void WifiControl::testSetWifiPassword(const QString &password)
+{
+    state().password = password;
 }

@@ -36,11 +36,12 @@ public:
     QString getWifiPassword(const char *iface);
 
     // Test controls (not recorded). First state: disabled, not connected,
-    // name "HeadUnit". The pass phrase is always "88888888".
+    // name "HeadUnit", pass phrase "88888888".
     static void testSetAvailable(bool available);
     static void testSetWifiState(int state);
     static void testSetConnectedHotspot(bool connected);
     static void testSetWifiName(const QString &name);
+    static void testSetWifiPassword(const QString &password);
 
 private:
     WifiControl() = default;

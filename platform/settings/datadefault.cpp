@@ -3,6 +3,8 @@
 #include "settings/comstridconst.h"
 #include "settings/setupstridconst.h"
 
+#include "record/standinrecord.h"
+
 namespace {
 
 const QVariantHash &setupDefaults()
@@ -54,11 +56,24 @@ const QVariantHash &volumeDefaults()
     return defaults;
 }
 
+// Defaults a test put in place of the factory's, until the next reset.
+struct Overrides
+{
+    QVariantHash values;
+};
+
 } // namespace
 
 QVariant DataDefault::getDefault(const QString &key)
 {
-    return setupDefaults().value(key);
+    const QVariantHash &overrides = standin::resettableState<Overrides>().values;
+    const auto found = overrides.constFind(key);
+    return found != overrides.constEnd() ? *found : setupDefaults().value(key);
+}
+
+void DataDefault::testSetDefault(const QString &key, const QVariant &value)
+{
+    standin::resettableState<Overrides>().values.insert(key, value);
 }
 
 QVariantHash DataDefault::getGroupDefaultData(const QString &group)

@@ -29,6 +29,10 @@ public:
     static QVariant getDefault(const QString &key);
     // Every default of a group, by key; empty for a group without defaults.
     static QVariantHash getGroupDefaultData(const QString &group);
+
+    // Test control: another default for a key of the empty group, until the
+    // next reset.
+    static void testSetDefault(const QString &key, const QVariant &value);
 };
 
 #endif

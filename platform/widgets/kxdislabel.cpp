@@ -15,8 +15,8 @@ void KxDisLabel::setPressFontColor(const QColor &color) { m_pressFontColor = col
 void KxDisLabel::setNormalBackgroundColor(const QColor &color) { m_normalBackground = color; update(); }
 void KxDisLabel::setPressBackgroundColor(const QColor &color) { m_pressBackground = color; update(); }
 void KxDisLabel::setDisplayMode(int mode) { m_displayMode = mode; update(); }
-void KxDisLabel::setIcon(const QString &path) { m_icon.set(path); update(); }
-void KxDisLabel::setIcon(const QPixmap &pixmap) { m_icon.set(pixmap); update(); }
+void KxDisLabel::setIcon(const QString &path) { m_icon.set(path); updateGeometry(); update(); }
+void KxDisLabel::setIcon(const QPixmap &pixmap) { m_icon.set(pixmap); updateGeometry(); update(); }
 
 void KxDisLabel::touchReleased(const QPoint &, bool inside)
 {
@@ -44,4 +44,10 @@ void KxDisLabel::paintEvent(QPaintEvent *)
         color = palette().color(QPalette::WindowText);
     p.setPen(color);
     p.drawText(rect(), int(m_alignment) | Qt::TextWordWrap, m_text);
+}
+
+QSize KxDisLabel::sizeHint() const
+{
+    const QPixmap pm = m_displayMode == IconMode ? m_icon.pixmap() : QPixmap();
+    return pm.isNull() ? KxTouchWidget::sizeHint() : pm.size();
 }

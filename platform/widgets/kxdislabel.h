@@ -57,6 +57,10 @@ public:
     void setLabelNumber(int number) { m_number = number; }
     int labelNumber() const { return m_number; }
 
+    // In icon mode, the icon's size, so that a layout gives the label room
+    // for it.
+    QSize sizeHint() const override;
+
 signals:
     void released();
     void released(int number);

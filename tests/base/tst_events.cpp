@@ -144,6 +144,8 @@ private slots:
 
     void timerTicks_data();
     void timerTicks();
+    void failedStartIsLogged_data();
+    void failedStartIsLogged();
     void trafficResume_data();
     void trafficResume();
     void unknownTimerIds_data();
@@ -444,9 +446,9 @@ void TestEvents::timerTicks_data()
     QTest::addColumn<int>("taKeys");
     QTest::addColumn<qint64>("waitedMs");
 
-    QTest::newRow("power-off") << Hub::PowerOff << false << "poweroff" << QStringList{"-f"} << 0 << qint64(0);
+    QTest::newRow("power-off") << Hub::PowerOff << false << "/sbin/poweroff" << QStringList{"-f"} << 0 << qint64(0);
     QTest::newRow("traffic retry") << Hub::TARetry << true << QString() << QStringList() << 1 << qint64(0);
-    QTest::newRow("factory default") << Hub::FactoryDefault << false << "poweroff" << QStringList() << 0
+    QTest::newRow("factory default") << Hub::FactoryDefault << false << "/sbin/poweroff" << QStringList() << 0
                                      << qint64(2500);
 }
 
@@ -486,6 +488,28 @@ void TestEvents::timerTicks()
     for (const QList<QVariant> &key : keys)
         QCOMPARE(key, QVariantList({109, 1}));
     QCOMPARE(panekit::Clock::currentMSecsSinceEpoch() - start, waitedMs);
+}
+
+void TestEvents::failedStartIsLogged_data()
+{
+    QTest::addColumn<Hub>("hub");
+    QTest::addColumn<QString>("warning");
+
+    QTest::newRow("power-off") << Hub::PowerOff << "timerEvent: /sbin/poweroff -f could not be started";
+    QTest::newRow("factory default") << Hub::FactoryDefault << "timerEvent: /sbin/poweroff could not be started";
+}
+
+void TestEvents::failedStartIsLogged()
+{
+    QFETCH(Hub, hub);
+    QFETCH(QString, warning);
+
+    // The factory default's settle wait runs on the set clock.
+    panekit::Clock::setCurrentMSecsSinceEpoch(1700000000000);
+    RecordingRunner::global().setResult(QStringLiteral("/sbin/poweroff"), panekit::ProgramResult());
+    QTest::ignoreMessage(QtWarningMsg, qPrintable(warning));
+    fireTimer(armHub(hub));
+    QCOMPARE(RecordingRunner::global().runsOf(QStringLiteral("/sbin/poweroff")).size(), 1);
 }
 
 void TestEvents::trafficResume_data()

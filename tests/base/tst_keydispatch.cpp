@@ -3,6 +3,8 @@
 
 #include "pktest.h"
 
+#include "keystate.h"
+
 #include "base/basecontrol/basecontrol.h"
 
 #include "appdata/appdata.h"
@@ -92,48 +94,7 @@ void tst_KeyDispatch::cleanup()
 
 bool tst_KeyDispatch::applyState(const QStringList &state)
 {
-    AppData *data = AppData::GetInstance();
-    for (const QString &word : state) {
-        const QString name = word.section(QLatin1Char('='), 0, 0);
-        const QString arg = word.section(QLatin1Char('='), 1);
-        if (name == QLatin1String("canStart"))
-            data->setSrcCanbeStarted(true);
-        else if (name == QLatin1String("reversing"))
-            data->setIsReversing(true);
-        else if (name == QLatin1String("home"))
-            data->setIsHomeActivity(true);
-        else if (name == QLatin1String("updating"))
-            data->setIsUpdating(true);
-        else if (name == QLatin1String("standby"))
-            m_control->mTFTStandby = true;
-        else if (name == QLatin1String("call"))
-            data->setPhoneCallStatus(arg.toInt());
-        else if (name == QLatin1String("cpCall"))
-            data->setCpPhoneCallStatus(arg.toInt());
-        else if (name == QLatin1String("front")) {
-            data->setCurSource(arg.toInt());
-            data->setCurAudioSource(arg.toInt());
-        } else if (name == QLatin1String("audio"))
-            data->setCurAudioSource(arg.toInt());
-        else if (name == QLatin1String("cur"))
-            data->setCurSource(arg.toInt());
-        else if (name == QLatin1String("sd"))
-            data->setIsHaveSD(true);
-        else if (name == QLatin1String("ipod"))
-            data->setIsHaveIpod(true);
-        else if (name == QLatin1String("disc"))
-            data->setDiscLoaderState(1);
-        else if (name == QLatin1String("a2dp"))
-            data->setIsA2dpConnected(true);
-        else if (name == QLatin1String("info"))
-            InfoModuleStandin::infoModule()->setSysState(arg, true);
-        else if (name == QLatin1String("noInfo")) {
-            InfoModuleStandin::remove();
-            m_control->mInfoModule.clear();
-        } else
-            return false;
-    }
-    return true;
+    return applyKeyState(m_control, state);
 }
 
 void tst_KeyDispatch::dispatch_data()

@@ -80,6 +80,8 @@ class TestVexFrame : public QObject
     Q_OBJECT
 
 private slots:
+    // The lines checked here are debug lines of the module's category.
+    void initTestCase() { QLoggingCategory::setFilterRules(QStringLiteral("panekit.vex.debug=true")); }
     void init() { pk::resetWorld(); }
     void cleanup() { PK_VERIFY_NO_LEAKS(); }
 

@@ -70,6 +70,8 @@ private:
     }
 
 private slots:
+    // The lines checked here are debug lines of the module's category.
+    void initTestCase() { QLoggingCategory::setFilterRules(QStringLiteral("panekit.vex.debug=true")); }
     void init()
     {
         pk::resetWorld();

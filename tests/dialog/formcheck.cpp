@@ -161,6 +161,8 @@ QString compareRow(QWidget *root)
 
 void expectGuardLine(const char *className)
 {
+    // A debug line of the dialogs' category.
+    QLoggingCategory::setFilterRules(QStringLiteral("panekit.dialogs.debug=true"));
     const QString pattern = QStringLiteral("^zzzzzzzzzzzzzz %1 \\d+$").arg(QLatin1String(className));
     QTest::ignoreMessage(QtDebugMsg, QRegularExpression(pattern));
 }

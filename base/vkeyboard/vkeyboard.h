@@ -1,0 +1,57 @@
+#ifndef VKEYBOARD_H
+#define VKEYBOARD_H
+
+#include "panekit_export.h"
+
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+class KxIconButton;
+class Ui_vKeyboard;
+
+// The host's on-screen QWERTY keyboard. Taps on its keys become key-press
+// events posted to the keyboard itself, which ignores them, so that they
+// travel up its parent chain to the host's text entry. A long press on a
+// top-row letter types its digit, one on Backspace clears. The caps-lock
+// state lives in the data store.
+class PANEKIT_EXPORT vKeyboard : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit vKeyboard(QWidget *parent = nullptr);
+    ~vKeyboard() override;
+
+    // The visible text of the Search (OK) key; its id stays "ID_search".
+    void setOKBtnText(QString text);
+    // The letter keys read upper case (true) or lower case.
+    void initCapsLockState(bool upper);
+
+signals:
+    void restartAutoExitTimer();
+    void hideKeyboardSig();
+
+public slots:
+    void dealwithKeysClicked(QString id);
+    void dealwithKeysLongClicked(QString id);
+    void showKeyboard();
+    void hideKeyboard();
+    void kxdislabelRelease(int id);
+
+protected:
+    // Wires the keys and labels among root's direct children and, inside
+    // each other direct child, among that child's direct children: two
+    // levels, no deeper. The constructor runs it on the keyboard itself.
+    void connectKeys(QWidget *root);
+
+private:
+    void wire(QWidget *child);
+    void postKey(int key, const QString &text);
+
+    Ui_vKeyboard *m_form;
+    KxIconButton *m_capsLockKey = nullptr;
+    QList<KxIconButton *> m_letterKeys;
+};
+
+#endif
