@@ -20,6 +20,11 @@ void BaseControlPrivate::showReverseView(bool)
     // Filled in with reverse gear and cameras.
 }
 
+void BaseControl::CallingReverseSlot()
+{
+    // Filled in with reverse gear and cameras.
+}
+
 void BaseControl::handleCameraKey(int)
 {
     // Filled in with reverse gear and cameras.
