@@ -34,10 +34,18 @@ QString pictureOf(ComDeviceSelect::ComDeviceType type)
 
 void ComDeviceSelect::registerMetaTypes()
 {
-    // The module spells the id quint64, the chooser unsigned long long: one
-    // type under both names, or the string connection is refused.
-    qRegisterMetaType<PhoneHash>("QSharedPointer<QHash<quint64,QString> >");
-    qRegisterMetaType<PhoneHash>("QSharedPointer<QHash<unsigned long long,QString> >");
+    // The module spells the id quint64, the chooser unsigned long long: both
+    // names must lead to one type id, or the string connection is refused.
+    // The module may have registered its spelling already.
+    const char *const moduleName = "QSharedPointer<QHash<quint64,QString> >";
+    const char *const chooserName = "QSharedPointer<QHash<unsigned long long,QString> >";
+    int id = QMetaType::type(moduleName);
+    if (id == QMetaType::UnknownType)
+        id = qRegisterMetaType<PhoneHash>(moduleName);
+    if (QMetaType::type(chooserName) == QMetaType::UnknownType)
+        QMetaType::registerTypedef(chooserName, id);
+    if (QMetaType::type("unsigned long long int") == QMetaType::UnknownType)
+        qRegisterMetaType<unsigned long long>("unsigned long long int");
 }
 
 ComDeviceSelect::ComDeviceSelect(QStringList, ComDeviceSelect::ComDeviceType type, QRect rect, QWidget *parent)
@@ -92,8 +100,8 @@ void ComDeviceSelect::connectModule(QObject *module)
     connect(module, SIGNAL(refreshAAOnlineDevices(quint64,QSharedPointer<QHash<quint64,QString> >)), this,
             SLOT(refreshDeiviceList(unsigned long long,QSharedPointer<QHash<unsigned long long,QString> >)));
     connect(this, SIGNAL(refreshDevList()), module, SLOT(getOnlineAADevice()));
-    connect(this, SIGNAL(changeAADeviceConnectState(unsigned long long)), module,
-            SLOT(changeAADeviceConnectState(unsigned long long)));
+    connect(this, SIGNAL(changeAADeviceConnectState(unsigned long long int)), module,
+            SLOT(changeAADeviceConnectState(unsigned long long int)));
     connect(module, SIGNAL(aaConnectDeviceChanged(quint64)), this, SLOT(curDeviceChanged(unsigned long long)));
 }
 
