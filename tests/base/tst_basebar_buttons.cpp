@@ -361,7 +361,9 @@ private slots:
         QTest::addColumn<bool>("hasModule");
         QTest::addColumn<bool>("autolink");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("autolink off") << true << false << QStringList{"key 91,0"};
+        // The phone key now reaches the call logic: no link, Bluetooth on, so the
+        // phone view starts.
+        QTest::newRow("autolink off") << true << false << QStringList{"activity startActivity(btphone, false)", "key 91,0"};
         QTest::newRow("autolink on") << true << true << QStringList();
         QTest::newRow("no information module") << false << false << QStringList();
     }
