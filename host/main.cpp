@@ -6,7 +6,6 @@
 #include "scriptrunner.h"
 #include "textfit.h"
 
-
 #include "appframework/uimanager.h"
 #include "record/standinrecord.h"
 

@@ -43,9 +43,23 @@ public:
         host::say(QStringLiteral("start: ") + program + QLatin1Char(' ') + arguments.join(QLatin1Char(' ')));
         return true;
     }
+    // The stand-in download agent is the one program the demo runs for
+    // real: it only fetches a URL into the sandbox.
+    panekit::ProgramHandle *start(const QString &program, const QStringList &arguments, QObject *parent) override
+    {
+        host::say(QStringLiteral("start: ") + program + QLatin1Char(' ') + arguments.join(QLatin1Char(' ')));
+        if (program != QLatin1String("downloadclient"))
+            return nullptr;
+        return m_real.start(program, arguments, parent);
+    }
+
+private:
+    panekit::ProcessRunner m_real;
 };
 
 } // namespace
+
+#include <QTimer>
 
 namespace host {
 
@@ -101,6 +115,10 @@ void startLibrary()
     control->createTouchKeySevice();
     control->initMCMConnection();
     buildMainBar();
+    // The long press runs on the host's timer, the status bar's repeat.
+    control->mLongPressTimer = new QTimer(control);
+    control->mLongPressTimer->setInterval(LongPressTickMs);
+    QObject::connect(control->mLongPressTimer, SIGNAL(timeout()), control, SLOT(longPressTimerSlot()));
     // Framework events go to the controller from now on.
     setEventTarget(control);
 }

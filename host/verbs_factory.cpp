@@ -9,6 +9,7 @@
 #include "dialog/comconfirmdialog/comconfirmdialog.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 
 #include <climits>
 
@@ -31,6 +32,8 @@ QString factoryVerb(const QStringList &args, host::Context &)
         if (!dialog)
             return QStringLiteral("no confirmation is shown");
         emit dialog->btnClicked(what == QLatin1String("ok") ? ComConfirmDialog::BtnOk : ComConfirmDialog::BtnCancel);
+        // The script runs outside an event loop: a dialog let go goes now.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return QString();
     }
     return QStringLiteral("takes reset, confirm TEXT, ok or cancel");

@@ -9,6 +9,7 @@
 #include "widgets/kxmaskbackground.h"
 
 #include <QBoxLayout>
+#include <QFontMetrics>
 #include <QLayout>
 #include <QSpacerItem>
 #include <QWidget>
@@ -18,6 +19,8 @@ namespace {
 // The span of a long press, both ends included.
 const qint64 LongPressFirstMSecs = 2001;
 const qint64 LongPressLastMSecs = 6999;
+// Below this a label is no longer legible on the unit.
+const int MinFitPointSize = 12;
 
 } // namespace
 
@@ -115,8 +118,47 @@ int ComDialogKit::textRoom(const QWidget *text, const QWidget *top)
     return qMax(room, 1);
 }
 
+QFont ComDialogKit::fitText(const QString &text, QFont font, const QSize &room, bool *wrap, int minimum)
+{
+    const QRect box(QPoint(0, 0), room);
+    auto fits = [&text, &box](const QFont &f, bool wrapped) {
+        const QRect needed = QFontMetrics(f).boundingRect(box, wrapped ? int(Qt::TextWordWrap) : 0, text);
+        return needed.width() <= box.width() && needed.height() <= box.height();
+    };
+    if (fits(font, *wrap))
+        return font;
+    if (!*wrap && fits(font, true)) {
+        *wrap = true;
+        return font;
+    }
+    const bool pixels = font.pixelSize() > 0;
+    int size = pixels ? font.pixelSize() : font.pointSize();
+    while (size > minimum && !fits(font, *wrap)) {
+        --size;
+        if (pixels)
+            font.setPixelSize(size);
+        else
+            font.setPointSize(size);
+    }
+    return font;
+}
+
 void ComDialogKit::resizeSpacer(QLayout *layout, QSpacerItem *spacer, const QSize &size)
 {
     spacer->changeSize(size.width(), size.height(), QSizePolicy::Minimum, QSizePolicy::Minimum);
     layout->invalidate();
+}
+
+void ComDialogKit::fitPointSize(QWidget *widget, const QString &text, int pointSize)
+{
+    QFont font = widget->font();
+    font.setPointSize(pointSize);
+    const QRect room = widget->rect();
+    while (font.pointSize() > MinFitPointSize) {
+        const QRect needed = QFontMetrics(font).boundingRect(room, Qt::TextWordWrap, text);
+        if (needed.width() <= room.width() && needed.height() <= room.height())
+            break;
+        font.setPointSize(font.pointSize() - 1);
+    }
+    widget->setFont(font);
 }

@@ -10,6 +10,7 @@
 
 #include "base/basebar/basebar.h"
 #include "base/basecontrol/basecontrol.h"
+#include "base/screensaver/screensaver.h"
 #include "base/vexfunviewV2/vexfunviewv2.h"
 #include "base/vexfunviewV2/vexmaincontrol.h"
 #include "services/audiocontrol.h"
@@ -275,6 +276,12 @@ private slots:
         QCOMPARE(probe::receivers(&plain, "screenOffSig()"), 0);
         HostBar host(kBarRect);
         QVERIFY(probe::isConnected(&host, "screenOffSig()", control, "enterTFTStandby()"));
+        // A tap on the host's screen-off button puts the display in standby.
+        QVERIFY(!control->mTFTStandby);
+        emit child<KxIconButton>(&host, "closescreen")->btnClicked(QStringLiteral("closescreen_ID"));
+        QVERIFY(control->mTFTStandby);
+        control->enterTFTStandby();
+        QVERIFY(!control->mTFTStandby);
     }
 
     void setStateRules()
@@ -461,8 +468,7 @@ private slots:
                                     << "vex";
         QTest::newRow("dispButton") << "dispButton" << QByteArray("btnClicked(QString)") << QVariantList{"ID_disp"}
                                     << "mcu 15";
-        QTest::newRow("timerLab") << "timerLab" << QByteArray("released(int)") << QVariantList{0}
-                                  << "connected ShowScreenSaver()";
+        QTest::newRow("timerLab") << "timerLab" << QByteArray("released(int)") << QVariantList{0} << "saver";
         QTest::newRow("closescreen") << "closescreen" << QByteArray("btnClicked(QString)") << QVariantList{"closescreen_ID"}
                                      << "screenOff";
         QTest::newRow("closescreenmult") << "closescreenmult" << QByteArray("clicked(int,int)") << QVariantList{0, 1}
@@ -561,6 +567,10 @@ private slots:
         } else if (kind == QLatin1String("vex")) {
             QVERIFY(UIManager::screenWindow()->findChild<VEXFunViewV2 *>());
             VEXMainControl::getInstance()->showHideView(0, false);
+        } else if (kind == QLatin1String("saver")) {
+            QVERIFY(!ScreenSaver::instanceIsNull());
+            QVERIFY(!ScreenSaver::getInstance()->isHidden());
+            ScreenSaver::getInstance()->hideScreenSaver();
         } else if (kind == QLatin1String("screenOff")) {
             QCOMPARE(screenOff.count(), 1);
         } else if (kind == QLatin1String("brightness")) {

@@ -465,6 +465,13 @@ void TestEvents::timerTicks()
     const qint64 start = 1700000000000;
     panekit::Clock::setCurrentMSecsSinceEpoch(start);
     const int id = armHub(hub);
+    if (hub == Hub::TARetry) {
+        // An announcement that cannot end yet: the tick's key, handled
+        // again, keeps the retry going.
+        AppData::GetInstance()->setRdsTaFlag(true);
+        AppData::GetInstance()->setIsReversing(true);
+        bc->mLastTAAudioSrc = 10;
+    }
 
     QSignalSpy keys(bc, SIGNAL(mcuKeyPressed(int,int)));
     QVERIFY(keys.isValid());

@@ -7,6 +7,7 @@
 #include "keystate.h"
 
 #include "base/basecontrol/basecontrol.h"
+#include "base/TFTStandby/tftstandby.h"
 #include "base/screensaver/screensaver.h"
 #include "dialog/comdialog/comdialog.h"
 
@@ -268,7 +269,8 @@ void tst_KeyHandlers::keyToEffect_data()
 
     // Cigarette-light buttons (the MCU keys and the host's buttons).
     QTest::newRow("left 0") << "key 138" << 1 << 1 << L{"set:setupCigaretteLightLeft=0"} << L{"start home"};
-    QTest::newRow("left 1") << "cigleft" << 0 << 1 << L{"set:setupCigaretteLightLeft=1"} << L{"key 6 0"};
+    // The SOURCE key it sends opens the home screen.
+    QTest::newRow("left 1") << "cigleft" << 0 << 1 << L{"set:setupCigaretteLightLeft=1"} << L{"start home", "key 6 0"};
     QTest::newRow("left 2") << "cigleft" << 0 << 1 << L{"set:setupCigaretteLightLeft=2"} << L{};
     QTest::newRow("left 0, reversing") << "cigleft" << 0 << 1 << L{"set:setupCigaretteLightLeft=0", "reversing"}
                                        << L{};
@@ -353,12 +355,15 @@ void tst_KeyHandlers::clockKeyTogglesTheSaver()
     m_control->handleMcuKey(70, 1);
     QVERIFY(ScreenSaver::instanceIsNull());
 
-    // In standby the key leaves standby and closes a visible saver.
+    // In standby the key leaves standby: the standby page and a visible
+    // saver close.
     m_control->handleMcuKey(70, 1);
     m_control->mTFTStandby = true;
+    TFTStandby::getInstance()->showTFTStandby();
     m_effects.clear();
     m_control->handleMcuKey(70, 1);
     QVERIFY(!m_control->mTFTStandby);
+    QVERIFY(TFTStandby::instanceIsNull());
     QVERIFY(ScreenSaver::instanceIsNull());
     QCOMPARE(m_effects, QStringList({"mcu 12 4 0"}));
 

@@ -11,6 +11,7 @@
 #include "appframework/uimanager.h"
 #include "infomodule/infomodulestandin.h"
 #include "record/standinrecord.h"
+#include "services/audiocontrol.h"
 #include "widgets/kxiconbutton.h"
 
 #include <QAbstractEventDispatcher>
@@ -96,6 +97,7 @@ private slots:
     void longpressHoldsTheEventLoop();
     void swipeDragsInSteps();
     void dataAndInfo();
+    void muteAndTyreWarning();
     void refusals_data();
     void refusals();
     void shotRefusesLinksAndNul();
@@ -185,6 +187,23 @@ void TestHostScript::dataAndInfo()
     QCOMPARE(mounted.first().first().toString(), QStringLiteral("/media/usb 0"));
     const auto map = volumes.first().first().value<QMap<QString, int>>();
     QCOMPARE(map.value(QStringLiteral("phone")), 9);
+
+    // Entries carry a flag, a number or a text as their value.
+    QSignalSpy entries(InfoModuleStandin::infoModule(), SIGNAL(entryChangedSig(QString,QVariant)));
+    QVERIFY(play("info entryChangedSig carplay true\ninfo entryChangedSig btSignal 4\ninfo entryChangedSig title FM\n"));
+    QCOMPARE(entries.count(), 3);
+    QCOMPARE(entries.at(0).at(1), QVariant(true));
+    QCOMPARE(entries.at(1).at(1), QVariant(4));
+    QCOMPARE(entries.at(2).at(1), QVariant(QStringLiteral("FM")));
+}
+
+void TestHostScript::muteAndTyreWarning()
+{
+    AudioControl::testSetAvailable(true);
+    QVERIFY(play("data mute 1\ndata tpms 1\n"));
+    QVERIFY(AudioControl::getInstance()->isMute());
+    QCOMPARE(int(AppData::GetInstance()->getVEXTmpsShowHide()), 1);
+    QVERIFY(!play("data tpms 2\n"));
 }
 
 void TestHostScript::refusals_data()

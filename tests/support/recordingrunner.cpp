@@ -2,7 +2,7 @@
 
 panekit::ProgramResult RecordingRunner::run(const QString &program, const QStringList &arguments, int)
 {
-    m_runs.append({program, arguments, false});
+    m_runs.append({program, arguments, false, nullptr});
     if (m_results.contains(program))
         return m_results.value(program);
     panekit::ProgramResult ok;
@@ -13,8 +13,33 @@ panekit::ProgramResult RecordingRunner::run(const QString &program, const QStrin
 
 bool RecordingRunner::startDetached(const QString &program, const QStringList &arguments)
 {
-    m_runs.append({program, arguments, true});
+    m_runs.append({program, arguments, true, nullptr});
     return !m_results.contains(program) || m_results.value(program).started;
+}
+
+panekit::ProgramHandle *RecordingRunner::start(const QString &program, const QStringList &arguments, QObject *parent)
+{
+    Run run{program, arguments, false, nullptr};
+    if (!m_results.contains(program) || m_results.value(program).started)
+        run.handle = new RecordedHandle(parent);
+    m_runs.append(run);
+    return run.handle;
+}
+
+void RecordedHandle::terminate()
+{
+    if (!m_running)
+        return;
+    m_terminated = true;
+    end(-1);
+}
+
+void RecordedHandle::end(int exitCode)
+{
+    if (!m_running)
+        return;
+    m_running = false;
+    emit finished(exitCode);
 }
 
 void RecordingRunner::setResult(const QString &program, const panekit::ProgramResult &result)

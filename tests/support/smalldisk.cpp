@@ -1,0 +1,28 @@
+#include "smalldisk.h"
+
+#include <QProcess>
+
+namespace {
+
+bool runQuietly(const QString &program, const QStringList &args)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(program, args);
+    return p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+} // namespace
+
+SmallDisk::SmallDisk(int kib)
+{
+    if (m_dir.isValid())
+        m_mounted = runQuietly("mount", {"-t", "tmpfs", "-o", QString("size=%1k,mode=0700").arg(kib), "tmpfs",
+                                         m_dir.path()});
+}
+
+SmallDisk::~SmallDisk()
+{
+    if (m_mounted)
+        runQuietly("umount", {"-l", m_dir.path()});
+}
