@@ -28,6 +28,9 @@ void runEventLoop(int ms);
 // where the widget set finds it, the pixmap cache.
 void supplyImage(const QString &path, const QSize &size, const QColor &face, const QString &label);
 
+// The host's long-press timer ticks every LongPressTickMs.
+constexpr int LongPressTickMs = 250;
+
 // What a program the library runs prints, as the demo's sandbox would have
 // it (the "mount" table, for one); programs not set print nothing.
 void setProgramOutput(const QString &program, const QByteArray &output);

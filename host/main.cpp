@@ -42,6 +42,18 @@ public:
         host::say(QStringLiteral("start: ") + program + QLatin1Char(' ') + arguments.join(QLatin1Char(' ')));
         return true;
     }
+    // The stand-in download agent is the one program the demo runs for
+    // real: it only fetches a URL into the sandbox.
+    panekit::ProgramHandle *start(const QString &program, const QStringList &arguments, QObject *parent) override
+    {
+        host::say(QStringLiteral("start: ") + program + QLatin1Char(' ') + arguments.join(QLatin1Char(' ')));
+        if (program != QLatin1String("downloadclient"))
+            return nullptr;
+        return m_real.start(program, arguments, parent);
+    }
+
+private:
+    panekit::ProcessRunner m_real;
 };
 
 } // namespace

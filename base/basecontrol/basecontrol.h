@@ -239,6 +239,7 @@ signals:
     void tittleShowAudiorcForUswer(int Audiorc, bool isShow);
 private:
     friend class MAppControl;
+    friend class BaseControlPrivate;
     // User event 7 to "carplay".
     void showCarPlayRequest();
     // User event 6 to "androidauto"; its answer picks the phone chooser.
@@ -502,17 +503,36 @@ signals:
     void acceptMessageSgl(QString msg, int time);
 
     // --- Reverse gear and cameras (basecontrol_reverse.cpp)
-public slots:
-    // The call-end timer's end.
-    void CallingReverseSlot();
 public:
     void handleTurnlight(int val);
     void handleCameraKey(int val);
     QString getCamLastSource();
     void showInfoPage(bool show);
+    // Starts (or restarts) the 3000 ms restore of the source left for the
+    // camera, or cancels it.
+    void StartDelayCamLastSrc(bool start);
+    // The volume at a reverse without park assist; msg is not read.
+    void reverseWithOutParkAssist(unsigned int msg, int state);
+    // The parking brake from another sensor, as the machine-state word:
+    // straight to the dispatch, or through the key filter.
+    void parkingChangeByOtherWay(bool parked);
+    void parkingChangeByCAN(bool parked);
+public slots:
+    void delayCamLastSrc();
+    void CallingReverseSlot();
+    void enterTurnLightScreen(int val);
+    void showReverseView(bool en);
+    void Send360CameraCmdToMCU(int nType, int value1, int value2, int status);
+    // Interface only; they do nothing.
+    void showOPSReverseView(bool, bool);
+    void hideOPSViewSlot();
+    void gpsParkingStatus(bool);
+    void parkingControlBySpeedChanged(float speed);
+    void radarWarningSigTest();
 signals:
     void signalReverseStateChange();
     void adjustBaseBarByReverseSig(bool show);
+    void agsiconsetshow_sign();
 
     // --- Vehicle-module relays (basecontrol_vex.cpp)
 public slots:

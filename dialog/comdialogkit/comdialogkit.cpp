@@ -17,6 +17,8 @@ namespace {
 // The span of a long press, both ends included.
 const qint64 LongPressFirstMSecs = 2001;
 const qint64 LongPressLastMSecs = 6999;
+// Below this a label is no longer legible on the unit.
+const int MinFitPointSize = 12;
 
 } // namespace
 
@@ -70,4 +72,18 @@ void ComDialogKit::resizeSpacer(QLayout *layout, QSpacerItem *spacer, const QSiz
 {
     spacer->changeSize(size.width(), size.height(), QSizePolicy::Minimum, QSizePolicy::Minimum);
     layout->invalidate();
+}
+
+void ComDialogKit::fitPointSize(QWidget *widget, const QString &text, int pointSize)
+{
+    QFont font = widget->font();
+    font.setPointSize(pointSize);
+    const QRect room = widget->rect();
+    while (font.pointSize() > MinFitPointSize) {
+        const QRect needed = QFontMetrics(font).boundingRect(room, Qt::TextWordWrap, text);
+        if (needed.width() <= room.width() && needed.height() <= room.height())
+            break;
+        font.setPointSize(font.pointSize() - 1);
+    }
+    widget->setFont(font);
 }

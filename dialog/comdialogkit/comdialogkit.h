@@ -59,6 +59,11 @@ public:
     // Gives spacer of layout a new size with the Minimum policies both ways,
     // as the kit's button rows do when they show or hide a button.
     static void resizeSpacer(QLayout *layout, QSpacerItem *spacer, const QSize &size);
+
+    // widget's font at pointSize, or at the largest smaller size (down to
+    // 12 pt) at which text fits the widget's rectangle word-wrapped: a key
+    // of fixed size keeps its whole label.
+    static void fitPointSize(QWidget *widget, const QString &text, int pointSize);
 };
 
 #endif
