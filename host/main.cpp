@@ -130,6 +130,9 @@ int main(int argc, char *argv[])
     standin::Record::setListener([](const standin::Call &call) {
         if (call.source == QLatin1String("mcu"))
             host::say(QStringLiteral("MCU <- ") + call.toString().section(QLatin1Char(' '), 1));
+        // What reaches the framework's modules: their events and calls.
+        else if (call.source == QLatin1String("module"))
+            host::say(QStringLiteral("module <- ") + call.toString().section(QLatin1Char(' '), 1));
     });
 
     QWidget *screen = kxappframework::UIManager::screenWindow();

@@ -5,6 +5,7 @@
 #include "base/basecontrol/basecontrol.h"
 
 #include "appdata/appdata.h"
+#include "appframework/modulemanager.h"
 #include "infomodule/infomodulestandin.h"
 
 #include <QTimer>
@@ -15,6 +16,9 @@ void startLibrary()
 {
     // The framework's information module is up before any library code runs.
     InfoModuleStandin::install();
+    // The phone modules the controller asks and answers.
+    for (const char *name : {"carplay", "androidauto", "bluetooth"})
+        kxappframework::ModuleManager::self()->addModule(QLatin1String(name));
     // The audio service is up: vehicle-module frames and views are taken.
     AppData::GetInstance()->setAudioInitOK(true);
 
