@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QObject>
+#include <QStringList>
 
 class QColor;
 class QSize;
@@ -35,6 +36,13 @@ constexpr int LongPressTickMs = 250;
 // it (the "mount" table, for one); programs not set print nothing.
 void setProgramOutput(const QString &program, const QByteArray &output);
 QByteArray programOutput(const QString &program);
+
+// Supplies every image the host owns (hostimages.cpp).
+void supplyHostImages();
+
+// Writes one page with every shot scaled and named under a title
+// (contactsheet.cpp); false when there is nothing to show or it cannot write.
+bool writeContactSheet(const QStringList &shots, const QString &path, const QString &title);
 
 // Starts the library as the real host does (start.cpp).
 void startLibrary();

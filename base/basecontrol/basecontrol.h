@@ -519,6 +519,7 @@ public:
     void parkingChangeByCAN(bool parked);
 public slots:
     void delayCamLastSrc();
+    // The call-end timer's end.
     void CallingReverseSlot();
     void enterTurnLightScreen(int val);
     void showReverseView(bool en);

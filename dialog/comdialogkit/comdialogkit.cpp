@@ -8,6 +8,7 @@
 #include "widgets/kxiconbutton.h"
 #include "widgets/kxmaskbackground.h"
 
+#include <QBoxLayout>
 #include <QLayout>
 #include <QSpacerItem>
 #include <QWidget>
@@ -66,6 +67,54 @@ void ComDialogKit::placeDialog(QWidget *dialog, const QRect &rect, QWidget *text
     QFont font = text->font();
     font.setPointSize(split ? fullPointSize / 2 : fullPointSize);
     text->setFont(font);
+}
+
+namespace {
+
+// What layout and the layouts inside it that lead to target take of the
+// width: margins, and in rows the other widgets shown with their spacing.
+// -1 when target is not in layout.
+int layoutOverhead(const QLayout *layout, const QWidget *target)
+{
+    int inner = -1;
+    int others = 0;
+    int shown = 0;
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem *item = layout->itemAt(i);
+        if (QWidget *w = item->widget()) {
+            if (w == target)
+                inner = 0;
+            else if (!w->isHidden() && !w->isWindow())
+                others += qMax(w->minimumWidth(), w->minimumSizeHint().width());
+            shown += w->isHidden() ? 0 : 1;
+        } else if (QLayout *sub = item->layout()) {
+            const int inSub = layoutOverhead(sub, target);
+            if (inSub >= 0)
+                inner = inSub;
+            ++shown;
+        }
+    }
+    if (inner < 0)
+        return -1;
+    const QMargins m = layout->contentsMargins();
+    int overhead = inner + m.left() + m.right();
+    const auto *box = qobject_cast<const QBoxLayout *>(layout);
+    if (box && (box->direction() == QBoxLayout::LeftToRight || box->direction() == QBoxLayout::RightToLeft))
+        overhead += others + qMax(0, shown - 1) * qMax(0, box->spacing());
+    return overhead;
+}
+
+} // namespace
+
+int ComDialogKit::textRoom(const QWidget *text, const QWidget *top)
+{
+    int room = top->width();
+    for (const QWidget *w = text; w && w != top; w = w->parentWidget()) {
+        const QWidget *parent = w->parentWidget();
+        if (parent && parent->layout())
+            room -= qMax(0, layoutOverhead(parent->layout(), w));
+    }
+    return qMax(room, 1);
 }
 
 void ComDialogKit::resizeSpacer(QLayout *layout, QSpacerItem *spacer, const QSize &size)
