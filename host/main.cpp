@@ -112,6 +112,9 @@ int main(int argc, char *argv[])
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("panekit-host"));
+    // Lists walked in hash order (the phone chooser's) come out the same in
+    // every run, so that the shots repeat.
+    qSetGlobalQHashSeed(0);
     // One packaged face (fonts-dejavu-core), so that every machine draws the
     // same pixels for the visual references.
     QFont font = QApplication::font();
