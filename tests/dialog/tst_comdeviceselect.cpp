@@ -113,6 +113,7 @@ private slots:
     void kinds();
     void form();
     void storageSortLabelsAndTap();
+    void equalSlotsKeepTheHashOrder();
     void labelLetters_data();
     void labelLetters();
     void storageHighlightAndRoles();
@@ -208,6 +209,29 @@ void TestComDeviceSelect::storageSortLabelsAndTap()
     // A new hash replaces the records.
     chooser.setDeviceHash({{QStringLiteral("/z"), 4}});
     QCOMPARE(labels(&chooser), QStringList("USB E"));
+}
+
+void TestComDeviceSelect::equalSlotsKeepTheHashOrder()
+{
+    QHash<QString, int> devices;
+    for (const char *path : {"/p", "/q", "/r", "/s", "/t"})
+        devices.insert(QLatin1String(path), 1);
+    devices.insert(QStringLiteral("/first"), 0);
+    QStringList expected{"/first"};
+    for (auto it = devices.constBegin(); it != devices.constEnd(); ++it) {
+        if (it.value() == 1)
+            expected << it.key();
+    }
+
+    ComDeviceSelect chooser(QStringList(), ComDeviceSelect::UsbDevice, ChooserRect);
+    QSignalSpy picked(&chooser, SIGNAL(selectDeviceSig(QString)));
+    chooser.setDeviceHash(devices);
+    QStringList order;
+    for (int row = 0; row < devices.size(); ++row) {
+        emit listOf(&chooser)->itemClicked(row);
+        order << picked.takeFirst().at(0).toString();
+    }
+    QCOMPARE(order, expected);
 }
 
 void TestComDeviceSelect::labelLetters_data()
