@@ -161,6 +161,7 @@ void TestComDeviceSelect::kinds()
     QVERIFY(chooser.isHidden());
     QCOMPARE(chooser.geometry(), ChooserRect);
     auto *logo = chooser.findChild<KxDisLabel *>(QStringLiteral("deviceLogo"));
+    QCOMPARE(logo->icon(), picture);
     QCOMPARE(logo->iconPixmap().toImage(), QPixmap(picture).toImage());
     QCOMPARE(logo->height(), pictureHeight);
     QCOMPARE(chooser.findChild<KxMaskBackground *>(QStringLiteral("background"))->height(), pictureHeight);
