@@ -9,6 +9,7 @@
 
 #include "appdata/appdata.h"
 #include "appframework/uimanager.h"
+#include "appframework/modulemanager.h"
 #include "infomodule/infomodulestandin.h"
 #include "record/standinrecord.h"
 #include "settings/datasavecontrol.h"
@@ -65,6 +66,9 @@ namespace host {
 
 QString startHost(const QString &outDir, Context &ctx)
 {
+    // Lists walked in hash order (the phone chooser's) come out the same in
+    // every run, so that the shots repeat.
+    qSetGlobalQHashSeed(0);
     // One packaged face (fonts-dejavu-core), so that every machine draws the
     // same pixels for the visual references.
     QFont font = QApplication::font();
@@ -93,6 +97,9 @@ QString startHost(const QString &outDir, Context &ctx)
     standin::Record::setListener([](const standin::Call &call) {
         if (call.source == QLatin1String("mcu"))
             say(QStringLiteral("MCU <- ") + call.toString().section(QLatin1Char(' '), 1));
+        // What reaches the framework's modules: their events and calls.
+        else if (call.source == QLatin1String("module"))
+            say(QStringLiteral("module <- ") + call.toString().section(QLatin1Char(' '), 1));
     });
 
     QWidget *screen = kxappframework::UIManager::screenWindow();
@@ -107,6 +114,9 @@ void startLibrary()
 {
     // The framework's information module is up before any library code runs.
     InfoModuleStandin::install();
+    // The phone modules the controller asks and answers.
+    for (const char *name : {"carplay", "androidauto", "bluetooth"})
+        kxappframework::ModuleManager::self()->addModule(QLatin1String(name));
     // The audio service is up: vehicle-module frames and views are taken.
     AppData::GetInstance()->setAudioInitOK(true);
 
