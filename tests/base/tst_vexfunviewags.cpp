@@ -1,4 +1,5 @@
 #include "pktest.h"
+#include "frametap.h"
 #include "vexfixture.h"
 
 #include "tests/dialog/formcheck.h"
@@ -22,20 +23,6 @@
 #include <ctime>
 
 using vex::frame;
-
-// Copies each frame the view emits, during the emission (the bytes live on
-// the builder's stack), and notes the close signal in the same order.
-class FrameTap : public QObject
-{
-    Q_OBJECT
-
-public:
-    QVector<QByteArray> frames;
-
-public slots:
-    void capture(unsigned char *data, long len) { frames << QByteArray(reinterpret_cast<const char *>(data), int(len)); }
-    void closed() { frames << QByteArray("close"); }
-};
 
 class TestVexFunViewAgs : public QObject
 {
@@ -61,9 +48,7 @@ private:
     }
     void tick()
     {
-        // A heartbeat each time keeps the link watchdog quiet.
-        feed(frame(0x20, {1}));
-        QVERIFY(QMetaObject::invokeMethod(ctl, "vextimeoutstart"));
+        QVERIFY(vex::tick(ctl));
     }
     // The control set the view holds now.
     QByteArray controlSet()
@@ -95,9 +80,7 @@ private slots:
         kxappframework::UIManager::screenWindow()->show();
         ctl = VEXMainControl::getInstance();
         // Send whatever earlier tests left queued.
-        for (int i = 0; i < VEXMainControl::QueueSize + 2; ++i)
-            tick();
-        standin::Record::clear();
+        vex::drain(ctl);
         QVERIFY(ctl->showHideAGS(true));
         view = ctl->agsView();
         QVERIFY(view && view->isVisible());

@@ -1,4 +1,5 @@
 #include "pktest.h"
+#include "frametap.h"
 #include "vexfixture.h"
 
 #include "tests/dialog/formcheck.h"
@@ -20,19 +21,6 @@
 
 using vex::frame;
 
-// Copies each frame the view emits during the emission (the bytes live on
-// the builder's stack).
-class RvFrameTap : public QObject
-{
-    Q_OBJECT
-
-public:
-    QVector<QByteArray> frames;
-
-public slots:
-    void capture(unsigned char *data, long len) { frames << QByteArray(reinterpret_cast<const char *>(data), int(len)); }
-};
-
 class TestVexFunViewRv : public QObject
 {
     Q_OBJECT
@@ -40,7 +28,7 @@ class TestVexFunViewRv : public QObject
 private:
     VEXMainControl *ctl = nullptr;
     QPointer<VEXfunviewRV> view;
-    RvFrameTap tap;
+    FrameTap tap;
 
     template <typename T>
     T *child(const QString &name) const
@@ -52,8 +40,7 @@ private:
     void feed(const QByteArray &f) { ctl->ReceiveMcuVEXMsgSlot(vex::record(f)); }
     void tick()
     {
-        feed(frame(0x20, {1}));
-        QVERIFY(QMetaObject::invokeMethod(ctl, "vextimeoutstart"));
+        QVERIFY(vex::tick(ctl));
     }
     void open()
     {
@@ -86,9 +73,7 @@ private slots:
         kxappframework::UIManager::screenWindow()->show();
         ctl = VEXMainControl::getInstance();
         ctl->rvCache = VEXMainControl::RvCache();
-        for (int i = 0; i < VEXMainControl::QueueSize + 2; ++i)
-            tick();
-        standin::Record::clear();
+        vex::drain(ctl);
         open();
     }
 
