@@ -15,6 +15,7 @@
 #include "record/standinrecord.h"
 
 #include <QApplication>
+#include <QLoggingCategory>
 #include <QTimer>
 #include <QTimerEvent>
 
@@ -40,7 +41,9 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     // so the leak check at exit sees none of them.
     static QApplication *app = new QApplication(*argc, *argv);
     Q_UNUSED(app)
-    // The frames' printouts and log lines are not what is under test.
+    // The frames' printouts and log lines are not what is under test, but
+    // building the lines is: every category on, the lines dropped.
+    QLoggingCategory::setFilterRules(QStringLiteral("panekit.*.debug=true"));
     qInstallMessageHandler(discard);
     if (!freopen("/dev/null", "w", stdout))
         return 1;

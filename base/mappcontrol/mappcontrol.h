@@ -54,7 +54,16 @@ public:
         FILE_SYSTEM_NTFS = 3
     };
 
+    // Closes an open OTA list; the confirmation dialog stays.
     void hideDialogWhenReverse();
+    // OTA: opens the software list once Wi-Fi allows it (always false);
+    // chooses the update directory (true when one has room); hands the
+    // downloaded files over to the confirmation dialog (autoUpdate confirms
+    // without asking); removes an earlier pack and MCU image from dir.
+    bool checkOTAUpdateFile();
+    bool checkOTAStorageSpace();
+    bool requestOTAUpdate(bool autoUpdate);
+    void deleteOTAUpdateFile(QString dir);
     // Looks for update files in dev and asks the user; autoUpdate confirms
     // without asking. True when update files were found and taken up.
     bool checkUpdateFile(const QString &dev, bool autoUpdate);
@@ -125,6 +134,12 @@ protected:
 private:
     // --- Software update: a pack below 16,000,000 bytes holds only a logo.
     bool updatePackIsLogo() const;
+    // The confirmation dialog, made when none is held.
+    SystemUpdateCheck *updateDialog();
+    // The USB-port prompt follows in 1500 ms.
+    void startUsbPortPrompt();
+    // Examines dir's file system for dialog: false when it refuses.
+    bool acceptFileSystem(SystemUpdateCheck *dialog, const QString &dir);
 
     Q_DISABLE_COPY(MAppControl)
 };

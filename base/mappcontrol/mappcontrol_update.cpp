@@ -5,6 +5,7 @@
 
 #include "base/basecontrol/basecontrol.h"
 #include "base/mappcontrol/updatemedium.h"
+#include "dialog/otaavailableswlist/otaavailableswlist.h"
 #include "dialog/systemupdatecheck/systemupdatecheck.h"
 #include "util/clock.h"
 #include "util/logging.h"
@@ -52,7 +53,10 @@ QString fileSystemName(int type)
 
 void MAppControl::hideDialogWhenReverse()
 {
-    // Filled in with OTA update.
+    if (!mOtaSwList)
+        return;
+    mOtaSwList->exitSwList();
+    mOtaSwList = nullptr;
 }
 
 void MAppControl::usbDeviceMountSlot(const QString &dev)
@@ -111,9 +115,7 @@ bool MAppControl::checkUpdateFile(const QString &dev, bool autoUpdate)
 
     // An application image cannot be written from these ports; a pack can.
     if (port >= 2 && found && (mask & ~2) == 1) {
-        if (mUsbPortTimerId != 0)
-            killTimer(mUsbPortTimerId);
-        mUsbPortTimerId = startTimer(UsbPortPromptDelayMs);
+        startUsbPortPrompt();
         return false;
     }
     if (mask == 0)
@@ -122,11 +124,7 @@ bool MAppControl::checkUpdateFile(const QString &dev, bool autoUpdate)
         return found;
 
     data->updateDir = dev;
-    if (!mSystemUpdateCheck) {
-        mSystemUpdateCheck = new SystemUpdateCheck(kxappframework::UIManager::getUIHerarchy(0));
-        connect(mSystemUpdateCheck, SIGNAL(exitView()), this, SLOT(SystemUpdateViewExit()));
-    }
-    SystemUpdateCheck *dialog = mSystemUpdateCheck;
+    SystemUpdateCheck *dialog = updateDialog();
     dialog->setDevName(dev);
     dialog->setUpdateType(mask);
     // Before any early return: a dialog must never outlive its medium.
@@ -141,20 +139,8 @@ bool MAppControl::checkUpdateFile(const QString &dev, bool autoUpdate)
             dialog->setPromptMsg(tr("Are you sure to upgrade the software immediately?"));
     }
 
-    if (mask & 1) {
-        const E_FILE_SYSTEM_TYPE fs = checkDeviceFileSystem(dev);
-        if (fs != FILE_SYSTEM_VFAT) {
-            const QString name = fileSystemName(fs);
-            if (!UpdateMedium::hasFile(dev, QStringLiteral("NOT_CHECK_FS"))) {
-                dialog->setPromptMsg(name + tr("The file system format of the device does not support."));
-                dialog->hideOKButton(true);
-                return false;
-            }
-            // The user decides on an unsupported file system, never a countdown.
-            dialog->stopAutoUpdate();
-            dialog->setPromptMsg(name + tr("File system format does not support, contiune to upgrade?"));
-        }
-    }
+    if ((mask & 1) && !acceptFileSystem(dialog, dev))
+        return false;
 
     if (autoUpdate) {
         qCInfo(lcUpdate) << "checkUpdateFile auto update";
@@ -171,6 +157,39 @@ bool MAppControl::checkUpdateFile(const QString &dev, bool autoUpdate)
     return found;
 }
 
+SystemUpdateCheck *MAppControl::updateDialog()
+{
+    if (!mSystemUpdateCheck) {
+        mSystemUpdateCheck = new SystemUpdateCheck(kxappframework::UIManager::getUIHerarchy(0));
+        connect(mSystemUpdateCheck, SIGNAL(exitView()), this, SLOT(SystemUpdateViewExit()));
+    }
+    return mSystemUpdateCheck;
+}
+
+void MAppControl::startUsbPortPrompt()
+{
+    if (mUsbPortTimerId != 0)
+        killTimer(mUsbPortTimerId);
+    mUsbPortTimerId = startTimer(UsbPortPromptDelayMs);
+}
+
+bool MAppControl::acceptFileSystem(SystemUpdateCheck *dialog, const QString &dir)
+{
+    const E_FILE_SYSTEM_TYPE fs = checkDeviceFileSystem(dir);
+    if (fs == FILE_SYSTEM_VFAT)
+        return true;
+    const QString name = fileSystemName(fs);
+    if (!UpdateMedium::hasFile(dir, QStringLiteral("NOT_CHECK_FS"))) {
+        dialog->setPromptMsg(name + tr("The file system format of the device does not support."));
+        dialog->hideOKButton(true);
+        return false;
+    }
+    // The user decides on an unsupported file system, never a countdown.
+    dialog->stopAutoUpdate();
+    dialog->setPromptMsg(name + tr("File system format does not support, contiune to upgrade?"));
+    return true;
+}
+
 void MAppControl::SystemUpdateViewExit()
 {
     mSystemUpdateCheck = nullptr;
@@ -178,7 +197,7 @@ void MAppControl::SystemUpdateViewExit()
 
 void MAppControl::OtaListViewExit()
 {
-    // Filled in with OTA update.
+    mOtaSwList = nullptr;
 }
 
 void MAppControl::timerEvent(QTimerEvent *event)

@@ -13,6 +13,7 @@ const QVariantHash &setupDefaults()
         {SetupStrIdConst::AutoConnectMode, true},
         {SetupStrIdConst::SetupWifiSwitch, false},
         {SetupStrIdConst::networkProbeHost, QStringLiteral("pool.ntp.org")},
+        {SetupStrIdConst::otaListUrl, QString()},
         {SetupStrIdConst::setupAALastConnected, false},
         {SetupStrIdConst::setupAndroidAutoAttachType, 0},
         {SetupStrIdConst::setupAutoLinkOnOff, false},

@@ -11,6 +11,7 @@ public:
     static const QString AutoConnectMode;
     static const QString SetupWifiSwitch;
     static const QString networkProbeHost;
+    static const QString otaListUrl;
     static const QString setupAALastConnected;
     static const QString setupAndroidAutoAttachType;
     static const QString setupAutoLinkOnOff;

@@ -8,6 +8,7 @@
 PK_STRID(SetupStrIdConst, AutoConnectMode)
 PK_STRID(SetupStrIdConst, SetupWifiSwitch)
 PK_STRID(SetupStrIdConst, networkProbeHost)
+PK_STRID(SetupStrIdConst, otaListUrl)
 PK_STRID(SetupStrIdConst, setupAALastConnected)
 PK_STRID(SetupStrIdConst, setupAndroidAutoAttachType)
 PK_STRID(SetupStrIdConst, setupAutoLinkOnOff)

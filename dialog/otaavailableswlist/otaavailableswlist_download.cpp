@@ -1,0 +1,282 @@
+// The OTA list's download flow: the list file, the chosen entry's files one
+// after another, their verification and the hand-over to the controller.
+
+#include "dialog/otaavailableswlist/otaavailableswlist.h"
+
+#include "base/basecontrol/basecontrol.h"
+#include "base/basecontrol/controlsupport.h"
+#include "base/mappcontrol/updatemedium.h"
+#include "base/mapputils/mdetectnetworkthread.h"
+#include "base/mapputils/mfiledownloader.h"
+#include "base/mapputils/mmd5verifythread.h"
+#include "dialog/comprogressbardialog/comprogressbardialog.h"
+#include "util/logging.h"
+#include "util/paths.h"
+
+#include "ui_otaswlistform.h"
+
+#include "appdata/appdata.h"
+#include "appframework/uimanager.h"
+#include "settings/setupstridconst.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const QString ListDownloadId = QStringLiteral("otaConfigureFile");
+const QString UsbCopyId = QStringLiteral("usbOtaCopyFile");
+constexpr int PromptMs = 3000;
+
+// The update directory, when it is absolute, clean and exists.
+QString usableUpdateDir()
+{
+    const QString dir = AppData::GetInstance()->updateDir;
+    if (!UpdateMedium::isCleanDir(dir) || !QFileInfo(panekit::Paths::resolve(dir)).isDir())
+        return QString();
+    return dir;
+}
+
+// Whatever sits at the save path goes first, so that no download is ever
+// written through an old link.
+void unlinkOld(const QString &path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    struct stat st;
+    if (::lstat(native.constData(), &st) == 0 && !S_ISDIR(st.st_mode))
+        ::unlink(native.constData());
+}
+
+bool isFinalStatus(MFileCopyDownloadStatus status)
+{
+    return status == MFileCopyDownloadFinished || status == MFileCopyDownloadFailed
+        || status == MFileCopyDownloadCancelled;
+}
+
+} // namespace
+
+void OtaAvailableSwList::startListDownload()
+{
+    QString url = panekit::control::readSetting(SetupStrIdConst::otaListUrl).toString();
+    const QString dir = usableUpdateDir();
+    if (dir.isEmpty())
+        qCWarning(lcUpdate) << "OTA list: no usable update directory" << AppData::GetInstance()->updateDir.left(256);
+    // Without a directory or an address the downloader fails at once.
+    m_listSavePath = dir.isEmpty() ? QString() : UpdateMedium::filePath(dir, ListDownloadId);
+    if (!m_listSavePath.isEmpty())
+        unlinkOld(m_listSavePath);
+    QString id = ListDownloadId;
+    QString msg;
+    auto *downloader = new MFileDownloader(url, m_listSavePath, id, false, msg, this);
+    m_downloaders.insert(id, downloader);
+    connect(downloader, SIGNAL(downloadStatus(QString,MFileCopyDownloadStatus)), this,
+            SLOT(downloadStatusSlot(QString,MFileCopyDownloadStatus)));
+}
+
+void OtaAvailableSwList::removeStaleUpdateFiles(const QString &dir)
+{
+    // Files of an earlier update would join this one (an old application
+    // image beside a new pack): only what the entry brings stays.
+    const QString mcu = UpdateMedium::mcuImageName();
+    QStringList names{QStringLiteral("ISP_UPDATE_PU.BIN"), QStringLiteral("ISPBOOOT.BIN"),
+                      QStringLiteral("VELMAR_PACK.BIN"),   QStringLiteral("SOFTWARE_INFO.BIN"),
+                      QStringLiteral("SHOW_CHECKBOX.BIN"), QStringLiteral("DEFAULT_AUTO_UPDATE.BIN"),
+                      QStringLiteral("NOT_CHECK_FS"),      QStringLiteral("_NO_MCU_UPDATE_FLAG.img")};
+    if (!mcu.isEmpty())
+        names << mcu << mcu + QStringLiteral(".enc");
+    for (const OtaFileItemInfo &file : qAsConst(m_otaFiles))
+        names.removeAll(file.filename);
+    for (const QString &name : qAsConst(names)) {
+        if (UpdateMedium::hasFile(dir, name) && !QFile::remove(UpdateMedium::filePath(dir, name)))
+            qCWarning(lcUpdate) << "OTA: cannot remove the old" << name;
+    }
+}
+
+void OtaAvailableSwList::startOTAProcess()
+{
+    if (m_selectedIndex < 0 || m_selectedIndex >= m_swList.size())
+        return;
+    const QString dir = usableUpdateDir();
+    if (dir.isEmpty()) {
+        qCWarning(lcUpdate) << "startOTAProcess: no usable update directory"
+                            << AppData::GetInstance()->updateDir.left(256);
+        BaseControl::getInstance()->showModuleDialog(
+            tr("OTA upgrade is not supported due to insufficient storage space."), PromptMs);
+        return;
+    }
+    m_otaFiles.clear();
+    m_savePaths.clear();
+    m_otaFiles = m_swList.at(m_selectedIndex).fileList;
+    removeStaleUpdateFiles(dir);
+    m_fileIndex = 0;
+    const OtaFileItemInfo first = m_otaFiles.at(0);
+    QString path = UpdateMedium::filePath(dir, first.filename);
+    QString url = first.url;
+    QString id = first.filename;
+    m_savePaths.append(path);
+    startDownload(url, path, id);
+}
+
+void OtaAvailableSwList::startDownload(QString &url, QString &path, QString &id)
+{
+    if (!path.isEmpty())
+        unlinkOld(path);
+    QString msg = tr("Downloading upgrade files, please stay on this view. And please do not power off.");
+    auto *downloader = new MFileDownloader(url, path, id, true, msg, this);
+    m_downloaders.insert(id, downloader);
+    downloader->infoPrefix = tr("Downloading[") + QString::number(m_fileIndex + 1) + QLatin1Char('/')
+        + QString::number(m_otaFiles.size()) + QStringLiteral("], ");
+    connect(downloader, SIGNAL(downloadStatus(QString,MFileCopyDownloadStatus)), this,
+            SLOT(downloadStatusSlot(QString,MFileCopyDownloadStatus)));
+}
+
+void OtaAvailableSwList::downloadStatusSlot(QString downloadId, MFileCopyDownloadStatus status)
+{
+    if (!isFinalStatus(status))
+        return;
+    if (downloadId == ListDownloadId)
+        finishListDownload(status);
+    else
+        finishFileDownload(downloadId, status);
+}
+
+void OtaAvailableSwList::finishFileDownload(const QString &downloadId, MFileCopyDownloadStatus status)
+{
+    if (m_fileIndex < 0 || m_fileIndex >= m_otaFiles.size())
+        return;
+    const QString current = m_otaFiles.at(m_fileIndex).filename;
+    // A late word from an earlier download must not move this sequence on.
+    if (downloadId != current) {
+        qCDebug(lcUpdate) << "OTA: status of" << downloadId << "while downloading" << current << "ignored";
+        return;
+    }
+    if (MFileDownloader *downloader = m_downloaders.take(current))
+        downloader->deleteLater();
+    if (status != MFileCopyDownloadFinished)
+        return;
+    if (m_fileIndex + 1 < m_otaFiles.size()) {
+        ++m_fileIndex;
+        const OtaFileItemInfo next = m_otaFiles.at(m_fileIndex);
+        QString path = UpdateMedium::filePath(AppData::GetInstance()->updateDir, next.filename);
+        QString url = next.url;
+        QString id = next.filename;
+        m_savePaths.append(path);
+        startDownload(url, path, id);
+        return;
+    }
+    startVerification();
+}
+
+void OtaAvailableSwList::startVerification()
+{
+    QList<MMd5VerifyThread::Item> items;
+    for (int j = 0; j < m_otaFiles.size(); ++j)
+        items.append({m_savePaths.value(j), m_otaFiles.at(j).md5sum});
+    m_fileIndex = 0;
+    m_otaFiles.clear();
+
+    m_verifyCancelled = false;
+    m_verifyDialog = new ComProgressBarDialog(kxappframework::UIManager::getMainAreaRect(),
+                                              kxappframework::UIManager::getUIHerarchy(0));
+    connect(m_verifyDialog, SIGNAL(cancelBtnClick()), this, SLOT(verifyCancelled()));
+    m_verifyDialog->show();
+    m_verifyDialog->raise();
+    m_verifyDialog->setMessage(tr("Verifying upgrade files, please stay on this view. And please do not power off."));
+
+    m_verifier = new MMd5VerifyThread(items);
+    connect(m_verifier, SIGNAL(verifyProgress(int)), this, SLOT(verifyProgressSlot(int)));
+    connect(m_verifier, SIGNAL(verifyFinished(int)), this, SLOT(verifyFinishedSlot(int)));
+    m_verifier->start(QThread::InheritPriority);
+}
+
+void OtaAvailableSwList::verifyProgressSlot(int percent)
+{
+    if (m_verifyDialog)
+        m_verifyDialog->setValue(percent);
+}
+
+void OtaAvailableSwList::verifyCancelled()
+{
+    // The dialog closes itself.
+    m_verifyDialog = nullptr;
+    m_verifyCancelled = true;
+    if (m_verifier)
+        m_verifier->requestStop();
+}
+
+void OtaAvailableSwList::closeVerifyDialog()
+{
+    if (!m_verifyDialog)
+        return;
+    m_verifyDialog->hide();
+    m_verifyDialog->deleteLater();
+    m_verifyDialog = nullptr;
+}
+
+void OtaAvailableSwList::verifyFinishedSlot(int result)
+{
+    closeVerifyDialog();
+    m_verifier = nullptr;
+    // A cancel wins over a result already on its way.
+    if (m_verifyCancelled || result == MMd5VerifyThread::Cancelled)
+        return;
+    if (result != MMd5VerifyThread::Verified) {
+        BaseControl::getInstance()->showModuleDialog(QObject::tr("Upgrade File verification error!"), PromptMs);
+        return;
+    }
+    BaseControl::getInstance()->mAppControl.requestOTAUpdate(false);
+    exitSwList();
+}
+
+void OtaAvailableSwList::finishListDownload(MFileCopyDownloadStatus status)
+{
+    bool read = false;
+    if (MFileDownloader *downloader = m_downloaders.value(ListDownloadId)) {
+        if (status == MFileCopyDownloadFinished) {
+            const int before = m_swList.size();
+            parseJsonFile(m_listSavePath, false);
+            read = true;
+            addListItem(before);
+        }
+        downloader->deleteLater();
+    }
+    m_downloaders.remove(ListDownloadId);
+    // A list that offers nothing is news; a list that never arrived is not.
+    const bool listOffersNothing = read && (m_lastListRead == ListRead::Read || m_lastListRead == ListRead::Empty);
+    if (!m_swList.isEmpty())
+        setMessage(tr("Please click the \"Upgrade >\" button on the right side to select software for upgrade."));
+    else if (listOffersNothing)
+        setMessage(tr("The current software version is already the latest."));
+    else
+        setMessage(tr("Failed to get the software list, please try again later."));
+    if (status == MFileCopyDownloadFailed)
+        detectNetwork();
+}
+
+void OtaAvailableSwList::detectNetwork()
+{
+    auto *probe = new MDetectNetworkThread(panekit::control::readSetting(SetupStrIdConst::networkProbeHost).toString());
+    connect(probe, SIGNAL(abnormalResult()), this, SLOT(networkDetectAbnormal()));
+    probe->start(QThread::InheritPriority);
+}
+
+void OtaAvailableSwList::networkDetectAbnormal()
+{
+    setMessage(tr("Network connection is abnormal, please check the network."));
+}
+
+void OtaAvailableSwList::copyStatusSlot(QString Id, MFileCopyDownloadStatus status)
+{
+    if (Id != UsbCopyId || !isFinalStatus(status) || !m_usbCopyWorker)
+        return;
+    m_usbCopyWorker->deleteLater();
+    m_usbCopyWorker = nullptr;
+    if (status != MFileCopyDownloadFinished)
+        return;
+    BaseControl::getInstance()->mAppControl.requestOTAUpdate(false);
+    exitSwList();
+}

@@ -1,0 +1,336 @@
+// The controller's OTA entries: opening the software list behind the Wi-Fi
+// checks, choosing the update directory, and the hand-over of downloaded
+// files to the confirmation dialog.
+
+#include "pktest.h"
+#include "recordingrunner.h"
+#include "updatefixture.h"
+
+#include "base/basecontrol/basecontrol.h"
+#include "base/mappcontrol/mappcontrol.h"
+#include "dialog/comdialog/comdialog.h"
+#include "dialog/otaavailableswlist/otaavailableswlist.h"
+#include "dialog/systemupdatecheck/systemupdatecheck.h"
+
+#include "appdata/appdata.h"
+#include "appframework/uimanager.h"
+#include "services/filedeviceparser.h"
+#include "services/usbcontrol.h"
+#include "services/wificontrol.h"
+
+#include <QLabel>
+#include <QPointer>
+
+using kxappframework::UIManager;
+
+namespace {
+
+const QString Internal = QStringLiteral("/media/flash/userdata");
+const QString Mcu = QStringLiteral("kxpf_PU_STM32F103.img");
+const QString Verifying = QStringLiteral("Performing file verification.");
+
+MAppControl &app()
+{
+    return BaseControl::getInstance()->mAppControl;
+}
+
+QString promptText()
+{
+    ComDialog *dialog = BaseControl::getInstance()->mModuleDialog;
+    return dialog && !dialog->isHidden() ? dialog->findChild<QLabel *>("message")->text() : QString();
+}
+
+// "df" with the internal storage and two sticks, free blocks as given.
+void answerDf(int internal, int sda1, int sdb1)
+{
+    panekit::ProgramResult df;
+    df.started = true;
+    df.exitCode = 0;
+    df.output = QStringLiteral("Filesystem 1K-blocks Used Available Use% Mounted on\n"
+                               "/dev/mtdblock9 900000 1 %1 1% /media/flash/userdata\n"
+                               "/dev/sda1 900000 1 %2 1% /tmp/kx/mnt/sda1\n"
+                               "/dev/sdb1 900000 1 %3 1% /tmp/kx/mnt/sdb1\n")
+                    .arg(internal)
+                    .arg(sda1)
+                    .arg(sdb1)
+                    .toUtf8();
+    RecordingRunner::global().setResult("df", df);
+}
+
+void mountAs(const QString &type)
+{
+    panekit::ProgramResult mount;
+    mount.started = true;
+    mount.exitCode = 0;
+    mount.output = QStringLiteral("/dev/sda1 on /tmp/kx/mnt/sda1 type %1 (rw)\n").arg(type).toUtf8();
+    RecordingRunner::global().setResult("mount", mount);
+}
+
+} // namespace
+
+class TestOtaUpdate : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void openList_data();
+    void openList();
+    void listReusedAndForgotten();
+    void reverseClosesTheListOnly();
+    void storage_data();
+    void storage();
+    void storageWhileUpdating();
+    void handOver_data();
+    void handOver();
+    void refusedFileSystemClosesOnRemoval();
+
+private:
+    std::unique_ptr<update::Root> m_root;
+    const QStringList oldFiles{"VELMAR_PACK.BIN=10", Mcu, Mcu + ".enc", "SOFTWARE_INFO.BIN", "ISPBOOOT.BIN"};
+};
+
+void TestOtaUpdate::init()
+{
+    pk::resetWorld();
+    m_root = std::make_unique<update::Root>();
+    UIManager::screenWindow()->show();
+    WifiControl::testSetAvailable(true);
+    WifiControl::testSetWifiState(4);
+    WifiControl::testSetConnectedHotspot(true);
+}
+
+void TestOtaUpdate::cleanup()
+{
+    delete app().mOtaSwList;
+    delete app().mSystemUpdateCheck;
+    if (app().mUsbPortTimerId) {
+        app().killTimer(app().mUsbPortTimerId);
+        app().mUsbPortTimerId = 0;
+    }
+    app().mPendingChecksums.clear();
+    BaseControl::getInstance()->dialogTimeSlot();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!app().mOtaSwList);
+    m_root.reset();
+    PK_VERIFY_NO_CONNECT_WARNINGS();
+    PK_VERIFY_NO_LEAKS();
+}
+
+void TestOtaUpdate::openList_data()
+{
+    QTest::addColumn<bool>("service");
+    QTest::addColumn<int>("state");
+    QTest::addColumn<bool>("hotspot");
+    QTest::addColumn<bool>("reversing");
+    QTest::addColumn<QString>("prompt");
+
+    const QString connect = "Please enter the settings view and connect to the WiFi hotspot.";
+    QTest::newRow("connected to a hotspot") << true << 4 << true << false << QString();
+    QTest::newRow("no Wi-Fi service") << false << 0 << false << false << QString();
+    QTest::newRow("state 3") << true << 3 << true << false << connect;
+    QTest::newRow("state 4 without hotspot") << true << 4 << false << false << "Please connect a WiFi hotspot.";
+    QTest::newRow("reversing") << true << 4 << true << true << QString();
+}
+
+void TestOtaUpdate::openList()
+{
+    QFETCH(bool, service);
+    QFETCH(int, state);
+    QFETCH(bool, hotspot);
+    QFETCH(bool, reversing);
+    QFETCH(QString, prompt);
+
+    WifiControl::testSetAvailable(service);
+    WifiControl::testSetWifiState(state);
+    WifiControl::testSetConnectedHotspot(hotspot);
+    AppData::GetInstance()->setIsReversing(reversing);
+    QVERIFY(!app().checkOTAUpdateFile());
+    const bool opens = prompt.isEmpty() && !reversing;
+    QCOMPARE(app().mOtaSwList != nullptr, opens);
+    if (opens) {
+        QCOMPARE(app().mOtaSwList->parentWidget(), UIManager::getUIHerarchy(0));
+        QVERIFY(app().mOtaSwList->isVisible());
+    }
+    QCOMPARE(promptText(), prompt);
+}
+
+void TestOtaUpdate::listReusedAndForgotten()
+{
+    app().checkOTAUpdateFile();
+    QPointer<OtaAvailableSwList> list = app().mOtaSwList;
+    list->hide();
+    app().checkOTAUpdateFile();
+    QCOMPARE(app().mOtaSwList, list.data());
+    QVERIFY(list->isVisible());
+    QCOMPARE(UIManager::getUIHerarchy(0)->findChildren<OtaAvailableSwList *>().size(), 1);
+    list->exitSwList();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!list);
+    QVERIFY(!app().mOtaSwList);  // exitView() reached OtaListViewExit()
+}
+
+void TestOtaUpdate::reverseClosesTheListOnly()
+{
+    m_root->medium(Internal, {"VELMAR_PACK.BIN=500000", "SOFTWARE_INFO.BIN"});
+    AppData::GetInstance()->updateDir = Internal;
+    app().requestOTAUpdate(false);
+    QPointer<SystemUpdateCheck> dialog = app().mSystemUpdateCheck;
+    QVERIFY(dialog);
+    app().hideDialogWhenReverse();  // no list: nothing happens
+    app().checkOTAUpdateFile();
+    QPointer<OtaAvailableSwList> list = app().mOtaSwList;
+    QVERIFY(list);
+    app().hideDialogWhenReverse();
+    QVERIFY(!app().mOtaSwList);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!list);
+    QVERIFY(dialog);
+}
+
+void TestOtaUpdate::storage_data()
+{
+    QTest::addColumn<int>("internal");
+    QTest::addColumn<int>("sda1");
+    QTest::addColumn<int>("sdb1");
+    QTest::addColumn<QString>("dir");
+    QTest::addColumn<QStringList>("cleared");  // directories whose old files went
+
+    QTest::newRow("internal 200000") << 200000 << 900000 << 900000 << Internal << QStringList{Internal};
+    QTest::newRow("internal 199999: first stick") << 199999 << 200000 << 900000 << "/media/sda1"
+                                                  << QStringList{Internal, "/media/sda1"};
+    QTest::newRow("first stick 199999: second") << 1 << 199999 << 200000 << "/media/sdb1"
+                                                << QStringList{Internal, "/media/sdb1"};
+    QTest::newRow("none fits") << 1 << 2 << 3 << QString() << QStringList{Internal};
+}
+
+void TestOtaUpdate::storage()
+{
+    QFETCH(int, internal);
+    QFETCH(int, sda1);
+    QFETCH(int, sdb1);
+    QFETCH(QString, dir);
+    QFETCH(QStringList, cleared);
+
+    const QStringList dirs{Internal, "/media/sda1", "/media/sdb1"};
+    for (const QString &d : dirs)
+        m_root->medium(d, oldFiles);
+    FileDeviceParser::testSetMountedDevices(AppMediaUsb, {"/media/sda1", "/media/sdb1"});
+    answerDf(internal, sda1, sdb1);
+    AppData::GetInstance()->updateDir = "/media/old";
+
+    QCOMPARE(app().checkOTAStorageSpace(), !dir.isEmpty());
+    QCOMPARE(AppData::GetInstance()->updateDir, dir);
+    QCOMPARE(AppData::GetInstance()->otaFlag, 1);
+    QCOMPARE(promptText(), dir.isEmpty() ? QStringLiteral("OTA upgrade is not supported due to insufficient storage space.")
+                                         : QString());
+    for (const QString &d : dirs) {
+        const QStringList expected = cleared.contains(d) ? QStringList{"ISPBOOOT.BIN", "SOFTWARE_INFO.BIN"}
+                                                         : QStringList{"ISPBOOOT.BIN", "SOFTWARE_INFO.BIN",
+                                                                       "VELMAR_PACK.BIN", Mcu, Mcu + ".enc"};
+        QStringList files = m_root->files(d);
+        files.sort();
+        QStringList sorted = expected;
+        sorted.sort();
+        QCOMPARE(files, sorted);
+    }
+}
+
+void TestOtaUpdate::storageWhileUpdating()
+{
+    m_root->medium(Internal, oldFiles);
+    AppData::GetInstance()->setIsUpdating(true);
+    QVERIFY(!app().checkOTAStorageSpace());
+    QCOMPARE(promptText(), QStringLiteral("Software updating."));
+    QCOMPARE(m_root->files(Internal).size(), oldFiles.size());
+    QVERIFY(RecordingRunner::global().runsOf("df").isEmpty());
+}
+
+void TestOtaUpdate::handOver_data()
+{
+    QTest::addColumn<QString>("dir");
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<int>("port");
+    QTest::addColumn<QString>("fs");
+    QTest::addColumn<bool>("result");
+    QTest::addColumn<int>("mask");  // -1: no dialog
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<QString>("prompt");
+    QTest::addColumn<bool>("portTimer");
+
+    const QString stick = "/media/sda1";
+    const QStringList pack{"VELMAR_PACK.BIN=20000000", "SOFTWARE_INFO.BIN"};
+    QTest::newRow("mask 0") << Internal << QStringList() << 0 << "vfat" << false << -1 << QString()
+                            << "No update file here!" << false;
+    QTest::newRow("internal pack on port 2, exFAT") << Internal << pack << 2 << "exfat" << true << 16 << Verifying
+                                                    << QString() << false;
+    QTest::newRow("USB pack on port 2") << stick << pack << 2 << "vfat" << false << -1 << QString() << QString()
+                                        << true;
+    QTest::newRow("USB pack on port 1") << stick << pack << 1 << "vfat" << true << 16 << Verifying << QString()
+                                        << false;
+    QTest::newRow("USB pack on exFAT") << stick << pack << 1 << "exfat" << false << 16
+                                       << "(exfat)The file system format of the device does not support."
+                                       << QString() << false;
+    QTest::newRow("USB image on port 2: no pack, no rule")
+        << stick << QStringList{"ISP_UPDATE_PU.BIN", "ISPBOOOT.BIN"} << 2 << "exfat" << true << 1
+        << "Are you sure to upgrade the software immediately?" << QString() << false;
+    QTest::newRow("mask 17 verifies") << Internal << (pack + QStringList{"ISP_UPDATE_PU.BIN", "ISPBOOOT.BIN"}) << 0
+                                      << "vfat" << true << 17 << Verifying << QString() << false;
+    QTest::newRow("no directory") << QString() << QStringList() << 0 << "vfat" << false << -1 << QString()
+                                  << "No update file here!" << false;
+}
+
+void TestOtaUpdate::handOver()
+{
+    QFETCH(QString, dir);
+    QFETCH(QStringList, files);
+    QFETCH(int, port);
+    QFETCH(QString, fs);
+    QFETCH(bool, result);
+    QFETCH(int, mask);
+    QFETCH(QString, question);
+    QFETCH(QString, prompt);
+    QFETCH(bool, portTimer);
+
+    if (!dir.isEmpty())
+        m_root->medium(dir, files);
+    AppData::GetInstance()->updateDir = dir;
+    AppData::GetInstance()->otaFlag = 1;
+    UsbControl::testSetHwCtrlId(dir, port);
+    mountAs(fs);
+    if (dir.isEmpty())
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("requestOTAUpdate: no usable update directory"));
+
+    QCOMPARE(app().requestOTAUpdate(false), result);
+    QCOMPARE(promptText(), prompt);
+    QCOMPARE(app().mUsbPortTimerId != 0, portTimer);
+    SystemUpdateCheck *dialog = app().mSystemUpdateCheck;
+    QCOMPARE(dialog != nullptr, mask >= 0);
+    if (dialog) {
+        QCOMPARE(AppData::GetInstance()->getUpdateType(), mask);
+        QCOMPARE(update::question(dialog), question);
+    }
+    // The hand-over writes neither the flag nor the directory.
+    QCOMPARE(AppData::GetInstance()->otaFlag, 1);
+    QCOMPARE(AppData::GetInstance()->updateDir, dir);
+}
+
+void TestOtaUpdate::refusedFileSystemClosesOnRemoval()
+{
+    m_root->medium("/media/sda1", {"VELMAR_PACK.BIN=20000000", "SOFTWARE_INFO.BIN"});
+    AppData::GetInstance()->updateDir = "/media/sda1";
+    mountAs("ntfs");
+    QVERIFY(!app().requestOTAUpdate(false));
+    QPointer<SystemUpdateCheck> dialog = app().mSystemUpdateCheck;
+    QVERIFY(dialog);
+    QCOMPARE(update::question(dialog), QStringLiteral("(ntfs)The file system format of the device does not support."));
+    QCOMPARE(update::buttons(dialog), QStringLiteral("Cancel"));
+    FileDeviceParser::testUnmount(AppMediaUsb, "/media/sda1");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!dialog);
+}
+
+PK_TEST_MAIN(TestOtaUpdate)
+#include "tst_otaupdate.moc"
