@@ -308,6 +308,7 @@ private slots:
         QTest::newRow("quiet start wraps past midnight") << "quiet_time_start_add" << 12 << 9 << 0 << "quiet_time_start_label" << "00:00AM";
         QTest::newRow("quiet stop back past midnight") << "quiet_time_end_dec" << 49 << 11 << 23 << "quiet_time_end_label" << "11:50PM";
         QTest::newRow("quiet stop down") << "quiet_time_end_dec" << 1 << 12 << 50 << "quiet_time_end_label" << "07:50AM";
+        QTest::newRow("quiet stop up") << "quiet_time_end_add" << 1 << 12 << 10 << "quiet_time_end_label" << "08:10AM";
     }
 
     void arrows()

@@ -323,6 +323,29 @@ private slots:
         QCOMPARE(tap.frames.last(), control(0x30, 0x02));
     }
 
+    void eachToggle_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("c1");
+        QTest::addColumn<int>("c2");
+        QTest::newRow("black-tank heater") << "THB" << 0x10 << 0;
+        QTest::newRow("gray-tank heater") << "THG" << 0x20 << 0;
+        QTest::newRow("water pump") << "WP1" << 0x40 << 0;
+        QTest::newRow("water heater on gas") << "WHL" << 0 << 0x01;
+        QTest::newRow("water heater on 110 V") << "WHV" << 0 << 0x02;
+    }
+
+    void eachToggle()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, c1);
+        QFETCH(int, c2);
+        // Tapped through its signal: some toggles lie off a 1024x600 screen.
+        multi(name)->setCurrentValue(1);
+        emit multi(name)->clicked(multi(name)->buttonId(), 1);
+        QCOMPARE(tap.frames, QVector<QByteArray>{control(c1, c2)});
+    }
+
     void closeDuringAHold()
     {
         emit button("slide2R")->btnLongPress(QStringLiteral("s2R"));
