@@ -42,6 +42,18 @@ public:
         host::say(QStringLiteral("start: ") + program + QLatin1Char(' ') + arguments.join(QLatin1Char(' ')));
         return true;
     }
+    // The stand-in download agent is the one program that runs: it only
+    // fetches from the demo's own server on 127.0.0.1.
+    panekit::ProgramHandle *start(const QString &program, const QStringList &arguments, QObject *parent) override
+    {
+        host::say(QStringLiteral("start: ") + program + QLatin1Char(' ') + arguments.join(QLatin1Char(' ')));
+        if (program != QLatin1String("downloadclient"))
+            return nullptr;
+        return m_real.start(program, arguments, parent);
+    }
+
+private:
+    panekit::ProcessRunner m_real;
 };
 
 } // namespace
@@ -94,6 +106,9 @@ int main(int argc, char *argv[])
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("panekit-host"));
+    // The download agent beside the host once installed, in its build folder before.
+    qputenv("PATH", (QCoreApplication::applicationDirPath() + QStringLiteral(":" PANEKIT_AGENT_DIR ":")).toLocal8Bit()
+                        + qgetenv("PATH"));
     // The library's debug lines are part of what the demo shows;
     // QT_LOGGING_RULES still overrides this.
     QLoggingCategory::setFilterRules(QStringLiteral("panekit.*.debug=true"));
