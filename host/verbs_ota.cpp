@@ -9,6 +9,7 @@
 #include "base/basecontrol/basecontrol.h"
 #include "base/basecontrol/controlsupport.h"
 #include "base/mapputils/mmtcpserverthread.h"
+#include "dialog/otaavailableswlist/otaavailableswlist.h"
 #include "util/paths.h"
 
 #include "services/wificontrol.h"
@@ -20,6 +21,7 @@
 #include <QMap>
 #include <QPointer>
 #include <QTcpServer>
+#include <QTableWidget>
 #include <QTcpSocket>
 #include <QTimer>
 
@@ -180,13 +182,28 @@ QString otaVerb(const QStringList &args, host::Context &)
         host::say(QStringLiteral("ota serve: ") + g_server->base());
         return QString();
     }
-    return QStringLiteral("usage: ota storage|open|serve DIR");
+    // wait list: until the open list shows entries; wait closed: until the
+    // list has handed over or closed. At most 15 s, whatever the load.
+    if (what == QLatin1String("wait") && args.size() == 2) {
+        const bool forList = args.at(1) == QLatin1String("list");
+        if (!forList && args.at(1) != QLatin1String("closed"))
+            return QStringLiteral("usage: ota wait list|closed");
+        for (int waited = 0; waited < 15000; waited += 20) {
+            QTableWidget *table = app.mOtaSwList ? app.mOtaSwList->findChild<QTableWidget *>(QStringLiteral("swList"))
+                                                 : nullptr;
+            if (forList ? (table && table->rowCount() > 0) : !app.mOtaSwList)
+                return QString();
+            host::runEventLoop(20);
+        }
+        return QStringLiteral("ota wait: gave up after 15 s");
+    }
+    return QStringLiteral("usage: ota storage|open|serve DIR|wait list|closed");
 }
 
 } // namespace
 
 PANEKIT_HOST_VERB("wifi", "STATE [hotspot]", wifiVerb);
 PANEKIT_HOST_VERB("df", "DIR FREE", dfVerb);
-PANEKIT_HOST_VERB("ota", "storage|open|serve DIR", otaVerb);
+PANEKIT_HOST_VERB("ota", "storage|open|serve DIR|wait list|closed", otaVerb);
 
 #include "verbs_ota.moc"
