@@ -391,6 +391,9 @@ void TestOtaAvailableSwList::versionAndDetails()
     tap(button);
     auto *dialog = m_view->findChild<ComDetailsMsgDialog *>();
     QVERIFY(dialog && dialog->isVisible());
+    // Over the main area, where the view itself sits.
+    QCOMPARE(QRect(dialog->mapTo(m_view->parentWidget(), QPoint()), dialog->size()),
+             kxappframework::UIManager::getMainAreaRect());
     QCOMPARE(dialog->findChild<QLabel *>("message")->text(),
              QStringLiteral("Are you sure to use this version of software for the upgrade?"));
     QCOMPARE(dialog->findChild<QPlainTextEdit *>("detailMsg")->toPlainText(),
