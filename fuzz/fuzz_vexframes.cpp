@@ -2,15 +2,20 @@
 // The message head, which the library never reads, also steers the harness:
 // bit 0 of byte 0 runs a link tick after the frame, bit 1 fires the
 // blind-spot popup timer, bit 2 queues byte 1 bytes of the message's data
-// as an outgoing frame. So the link's states are reached without waiting
-// on real timers.
+// as an outgoing frame, bit 3 fires the tyre-pressure view's no-data timers.
+// Byte 2 opens views before the frame: bit 0 the tyre-pressure view, bit 1
+// the generator view; bit 7 closes them all. So the link's states and the
+// views' display code are reached without waiting on real timers.
 
 #include "base/basecontrol/mcutypes.h"
+#include "base/vexfunviewV2/vexfunviewags.h"
+#include "base/vexfunviewV2/vexfunviewtpms.h"
 #include "base/vexfunviewV2/vexmaincontrol.h"
 
 #include "record/standinrecord.h"
 
 #include <QApplication>
+#include <QLoggingCategory>
 #include <QTimer>
 #include <QTimerEvent>
 
@@ -36,7 +41,9 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     // so the leak check at exit sees none of them.
     static QApplication *app = new QApplication(*argc, *argv);
     Q_UNUSED(app)
-    // The frames' printouts and log lines are not what is under test.
+    // The frames' printouts and log lines are not what is under test, but
+    // building the lines is: every category on, the lines dropped.
+    QLoggingCategory::setFilterRules(QStringLiteral("panekit.*.debug=true"));
     qInstallMessageHandler(discard);
     if (!freopen("/dev/null", "w", stdout))
         return 1;
@@ -45,6 +52,9 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     // build one here, so that no input is blamed for that.
     g_control->showHideBSD(true);
     g_control->showHideBSD(false);
+    g_control->showHideTPMS(true);
+    g_control->showHideAGS(true);
+    g_control->showHideView(0, false);
     QCoreApplication::sendPostedEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return 0;
@@ -56,9 +66,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     std::memset(&message, 0, sizeof message);
     std::memcpy(&message, data, std::min(size, sizeof message));
 
+    const uint8_t views = message.head[2];
+    if (views & 0x80)
+        g_control->showHideView(0, false);
+    if (views & 1)
+        g_control->showHideTPMS(true);
+    if (views & 2)
+        g_control->showHideAGS(true);
+
     g_control->ReceiveMcuVEXMsgSlot(message);
 
     const uint8_t steer = message.head[0];
+    if ((steer & 8) && g_control->tpmsView()) {
+        VEXFunViewTPMS *tpms = g_control->tpmsView();
+        for (QTimer *timer : {tpms->m_FLtimer, tpms->m_FRtimer, tpms->m_MLtimer, tpms->m_MRtimer, tpms->m_RLtimer,
+                              tpms->m_RRtimer}) {
+            QTimerEvent due(timer->timerId());
+            QCoreApplication::sendEvent(timer, &due);
+        }
+    }
     if (steer & 4) {
         unsigned char *bytes = message.data;
         long length = message.head[1];

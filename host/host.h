@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QObject>
+#include <QStringList>
 
 class QColor;
 class QSize;
@@ -28,10 +29,20 @@ void runEventLoop(int ms);
 // where the widget set finds it, the pixmap cache.
 void supplyImage(const QString &path, const QSize &size, const QColor &face, const QString &label);
 
+// The host's long-press timer ticks every LongPressTickMs.
+constexpr int LongPressTickMs = 250;
+
 // What a program the library runs prints, as the demo's sandbox would have
 // it (the "mount" table, for one); programs not set print nothing.
 void setProgramOutput(const QString &program, const QByteArray &output);
 QByteArray programOutput(const QString &program);
+
+// Supplies every image the host owns (hostimages.cpp).
+void supplyHostImages();
+
+// Writes one page with every shot scaled and named under a title
+// (contactsheet.cpp); false when there is nothing to show or it cannot write.
+bool writeContactSheet(const QStringList &shots, const QString &path, const QString &title);
 
 // Starts the library as the real host does (start.cpp).
 void startLibrary();

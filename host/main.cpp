@@ -16,6 +16,8 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFile>
+#include <QFont>
+#include <QFontInfo>
 #include <QLoggingCategory>
 #include <QPixmapCache>
 
@@ -42,8 +44,8 @@ public:
         host::say(QStringLiteral("start: ") + program + QLatin1Char(' ') + arguments.join(QLatin1Char(' ')));
         return true;
     }
-    // The stand-in download agent is the one program that runs: it only
-    // fetches from the demo's own server on 127.0.0.1.
+    // The stand-in download agent is the one program the demo runs for
+    // real: it only fetches a URL into the sandbox.
     panekit::ProgramHandle *start(const QString &program, const QStringList &arguments, QObject *parent) override
     {
         host::say(QStringLiteral("start: ") + program + QLatin1Char(' ') + arguments.join(QLatin1Char(' ')));
@@ -68,6 +70,7 @@ int main(int argc, char *argv[])
     QString sizeText;
     QString scriptPath;
     QString outPath;
+    QString sheetPath;
     {
         // The options before anything needs a display: --help and --verbs
         // work on a machine without one.
@@ -83,8 +86,10 @@ int main(int argc, char *argv[])
         const QCommandLineOption outOption(QStringLiteral("out"),
                                            QStringLiteral("Folder for screenshots, settings and the sandbox root."),
                                            QStringLiteral("DIR"), QStringLiteral("out"));
+        const QCommandLineOption sheetOption(QStringLiteral("contact-sheet"),
+                                             QStringLiteral("After the script, every shot on one page."), QStringLiteral("FILE"));
         const QCommandLineOption verbsOption(QStringLiteral("verbs"), QStringLiteral("List the script verbs and exit."));
-        parser.addOptions({sizeOption, scriptOption, outOption, verbsOption});
+        parser.addOptions({sizeOption, scriptOption, outOption, sheetOption, verbsOption});
         parser.process(options);
 
         if (parser.isSet(verbsOption)) {
@@ -102,6 +107,7 @@ int main(int argc, char *argv[])
         if (parser.isSet(scriptOption))
             scriptPath = parser.value(scriptOption);
         outPath = parser.value(outOption);
+        sheetPath = parser.value(sheetOption);
     }
 
     QApplication app(argc, argv);
@@ -109,6 +115,13 @@ int main(int argc, char *argv[])
     // The download agent beside the host once installed, in its build folder before.
     qputenv("PATH", (QCoreApplication::applicationDirPath() + QStringLiteral(":" PANEKIT_AGENT_DIR ":")).toLocal8Bit()
                         + qgetenv("PATH"));
+    // One packaged face (fonts-dejavu-core), so that every machine draws the
+    // same pixels for the visual references.
+    QFont font = QApplication::font();
+    font.setFamily(QStringLiteral("DejaVu Sans"));
+    QApplication::setFont(font);
+    if (QFontInfo(font).family() != QLatin1String("DejaVu Sans"))
+        fprintf(stderr, "DejaVu Sans is missing (scripts/setup installs it): shots will differ from the references\n");
     // The library's debug lines are part of what the demo shows;
     // QT_LOGGING_RULES still overrides this.
     QLoggingCategory::setFilterRules(QStringLiteral("panekit.*.debug=true"));
@@ -138,6 +151,7 @@ int main(int argc, char *argv[])
     QWidget *screen = kxappframework::UIManager::screenWindow();
     screen->setWindowTitle(QStringLiteral("panekit-host"));
     screen->show();
+    host::supplyHostImages();
     host::startLibrary();
 
     QFile script;
@@ -153,5 +167,7 @@ int main(int argc, char *argv[])
     }
     const bool ok = host::runScript(script, ctx);
     standin::Record::setListener({});
+    if (!sheetPath.isEmpty() && !host::writeContactSheet(ctx.shots, sheetPath, QStringLiteral("panekit demo, ") + sizeText))
+        fprintf(stderr, "no contact sheet written to '%s'\n", qPrintable(sheetPath));
     return ok ? 0 : 1;
 }

@@ -16,6 +16,7 @@ namespace host {
 struct Context
 {
     QString outDir;     // where "shot" writes its files
+    QStringList shots;  // the files written, in order
     int lineNumber = 0;
 };
 

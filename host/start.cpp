@@ -7,6 +7,8 @@
 #include "appdata/appdata.h"
 #include "infomodule/infomodulestandin.h"
 
+#include <QTimer>
+
 namespace host {
 
 void startLibrary()
@@ -21,6 +23,10 @@ void startLibrary()
     control->createTouchKeySevice();
     control->initMCMConnection();
     buildMainBar();
+    // The long press runs on the host's timer, the status bar's repeat.
+    control->mLongPressTimer = new QTimer(control);
+    control->mLongPressTimer->setInterval(LongPressTickMs);
+    QObject::connect(control->mLongPressTimer, SIGNAL(timeout()), control, SLOT(longPressTimerSlot()));
     // Framework events go to the controller from now on.
     setEventTarget(control);
 }

@@ -40,9 +40,15 @@ QString shotVerb(const QStringList &args, host::Context &ctx)
     if (QFileInfo(path).isSymLink())
         return path + QStringLiteral(" is a symbolic link");
     QCoreApplication::processEvents();
-    const QPixmap pixmap = kxappframework::UIManager::screenWindow()->grab();
+    // Rendered onto a black page: a widget that leaves part of itself
+    // unpainted must not put stray memory into the shot.
+    QWidget *screen = kxappframework::UIManager::screenWindow();
+    QPixmap pixmap(screen->size());
+    pixmap.fill(Qt::black);
+    screen->render(&pixmap);
     if (!pixmap.save(path))
         return QStringLiteral("cannot write ") + path;
+    ctx.shots << path;
     host::say(QStringLiteral("shot ") + path);
     return QString();
 }

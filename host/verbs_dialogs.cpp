@@ -29,17 +29,6 @@ QList<QPointer<QWidget>> &openDialogs()
     return dialogs;
 }
 
-// The strip dialog's small buttons are the host's images, not the library's.
-void supplyStripButtons()
-{
-    const QColor yes(47, 125, 74);
-    const QColor no(154, 59, 59);
-    host::supplyImage(QStringLiteral(":/image/07_yes_small_btn_n.png"), QSize(64, 48), yes, QStringLiteral("OK"));
-    host::supplyImage(QStringLiteral(":/image/07_yes_small_btn_d.png"), QSize(64, 48), yes.darker(140), QStringLiteral("OK"));
-    host::supplyImage(QStringLiteral(":/image/07_no_small_btn_n.png"), QSize(64, 48), no, QStringLiteral("X"));
-    host::supplyImage(QStringLiteral(":/image/07_no_small_btn_d.png"), QSize(64, 48), no.darker(140), QStringLiteral("X"));
-}
-
 // Prints each button answer, so that a script's taps show what they did.
 template<typename Dialog, typename Id>
 Dialog *announce(Dialog *dialog, void (Dialog::*clicked)(Id))
@@ -98,12 +87,10 @@ QWidget *makeDialog(const QString &kind, const QString &text, QWidget *layer)
     }
     if (kind == QLatin1String("confirm"))
         return announce(new ComConfirmDialog(main, text, 2, layer), &ComConfirmDialog::btnClicked);
-    if (kind == QLatin1String("strip")) {
-        supplyStripButtons();
+    if (kind == QLatin1String("strip"))
         return announce(new TopDialog(UIManager::getSystemViewRect(), text,
                                       TopDialog::BtnFlag(TopDialog::BtnOk | TopDialog::BtnCancel), layer),
                         &TopDialog::btnClicked);
-    }
     if (kind == QLatin1String("loading"))
         return new ComLoading(main, layer);
     if (kind == QLatin1String("toast")) {

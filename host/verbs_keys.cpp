@@ -9,9 +9,14 @@
 
 #include "record/standinrecord.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QObject>
 #include <QStringList>
+#include <QTimer>
+#include <QWidget>
 
+#include <functional>
 #include <limits>
 
 namespace {
@@ -56,21 +61,25 @@ void watchController(BaseControl *control)
     });
     QObject::connect(control, &BaseControl::promtMessageSgl, control,
                      [](const QString &text) { effects() << QStringLiteral("prompt \"") + text + QLatin1Char('"'); });
+    QObject::connect(control, &BaseControl::sourceChangedSig, control,
+                     [](const QString &id) { effects() << QStringLiteral("source changed ") + id; });
+    QObject::connect(control, &BaseControl::showInfoPageSig, control,
+                     [](bool state) { effects() << QStringLiteral("info page %1").arg(state); });
 }
 
-// Sends one key and prints what followed: the filter's verdict, the
-// activities started and the signals the controller sent on.
-void sendKey(const QString &label, int key, int val)
+// Runs one input and prints what followed: the filter's verdict (for MCU
+// keys), the activities started and the signals the controller sent on.
+void runAndReport(const QString &label, const std::function<void()> &input, bool throughFilter)
 {
     BaseControl *control = BaseControl::getInstance();
     watchController(control);
     effects().clear();
     const int activitiesBefore = standin::Record::count(QStringLiteral("activity"), QStringLiteral("startActivity"));
 
-    control->sendMcuKeyPressedSignal(key, val);
+    input();
 
     QStringList said = effects();
-    if (said.isEmpty()) {
+    if (said.isEmpty() && throughFilter) {
         said << QStringLiteral("dropped by the filter");
     } else {
         said.removeAll(QStringLiteral("passed"));
@@ -78,9 +87,14 @@ void sendKey(const QString &label, int key, int val)
         for (int i = activitiesBefore; i < started.size(); ++i)
             said << QStringLiteral("start ") + started.at(i).args.value(0).toString();
         if (said.isEmpty())
-            said << QStringLiteral("passed, no effect seen");
+            said << (throughFilter ? QStringLiteral("passed, no effect seen") : QStringLiteral("no effect seen"));
     }
     host::say(label + QStringLiteral(": ") + said.join(QStringLiteral(", ")));
+}
+
+void sendKey(const QString &label, int key, int val)
+{
+    runAndReport(label, [key, val] { BaseControl::getInstance()->sendMcuKeyPressedSignal(key, val); }, true);
 }
 
 QString keyVerb(const QStringList &args, host::Context &)
@@ -107,7 +121,91 @@ QString stateVerb(const QStringList &args, host::Context &)
     return QString();
 }
 
+// A framework key as the framework delivers it: a key event to the widget
+// with the focus (the stream list takes the value and row keys).
+QString fwkeyVerb(const QStringList &args, host::Context &)
+{
+    int code = 0;
+    if (args.size() != 2 || !host::parseInt(args.at(0), 0, std::numeric_limits<int>::max(), &code)
+        || (args.at(1) != QLatin1String("down") && args.at(1) != QLatin1String("up")))
+        return QStringLiteral("needs a framework key code and down or up");
+    const bool down = args.at(1) == QLatin1String("down");
+    QWidget *target = QApplication::focusWidget();
+    if (!target)
+        return QStringLiteral("no widget has the focus");
+    runAndReport(QStringLiteral("fwkey %1 %2 to %3").arg(hex(code), args.at(1), target->metaObject()->className()),
+                 [target, code, down] {
+                     QKeyEvent event(down ? QEvent::KeyPress : QEvent::KeyRelease, code, Qt::NoModifier);
+                     QApplication::sendEvent(target, &event);
+                 },
+                 false);
+    return QString();
+}
+
+// The host's own buttons wired to the controller.
+QString buttonVerb(const QStringList &args, host::Context &)
+{
+    static const QStringList names{QStringLiteral("favourite"), QStringLiteral("cigleft"), QStringLiteral("cigright"),
+                                   QStringLiteral("next"), QStringLiteral("prev")};
+    if (args.size() != 1 || !names.contains(args.first()))
+        return QStringLiteral("needs one of ") + names.join(QStringLiteral(", "));
+    const QString name = args.first();
+    runAndReport(QStringLiteral("button ") + name,
+                 [name] {
+                     BaseControl *control = BaseControl::getInstance();
+                     if (name == QLatin1String("favourite"))
+                         control->handleFavouriteBtnClick();
+                     else if (name == QLatin1String("cigleft"))
+                         control->handleCigLightLeftBtnClick();
+                     else if (name == QLatin1String("cigright"))
+                         control->handleCigLightRightBtnClick();
+                     else if (name == QLatin1String("next"))
+                         control->ToNextPreset(QStringLiteral("ID_next"));
+                     else
+                         control->ToPrevPreset(QStringLiteral("ID_prev"));
+                 },
+                 false);
+    return QString();
+}
+
+// The long press as the host runs it: its timer on the controller's tick
+// slot for a held framework key, TICKS real ticks or until the controller
+// stops the timer.
+QString keyholdVerb(const QStringList &args, host::Context &)
+{
+    int code = 0;
+    int ticks = 0;
+    if (args.size() != 2 || !host::parseInt(args.at(0), 0, std::numeric_limits<int>::max(), &code)
+        || !host::parseInt(args.at(1), 1, 100, &ticks))
+        return QStringLiteral("needs a framework key code and 1 to 100 ticks");
+    BaseControl *control = BaseControl::getInstance();
+    QTimer *timer = control->mLongPressTimer;
+    if (!timer)
+        return QStringLiteral("the host has not started the library");
+    runAndReport(QStringLiteral("keyhold %1 %2").arg(hex(code)).arg(ticks),
+                 [control, timer, code, ticks] {
+                     int seen = 0;
+                     const QMetaObject::Connection counter =
+                         QObject::connect(timer, &QTimer::timeout, timer, [&seen] { ++seen; });
+                     control->mLongPressKey = code;
+                     control->mLongPressCount = 0;
+                     timer->start();
+                     while (seen < ticks && timer->isActive())
+                         host::runEventLoop(host::LongPressTickMs / 5);
+                     QObject::disconnect(counter);
+                     const bool stopped = !timer->isActive();
+                     timer->stop();
+                     effects() << QStringLiteral("%1 ticks").arg(seen)
+                                      + (stopped ? QStringLiteral(", timer stopped") : QString());
+                 },
+                 false);
+    return QString();
+}
+
 } // namespace
 
 PANEKIT_HOST_VERB("key", "CODE VALUE", keyVerb);
 PANEKIT_HOST_VERB("state", "ITEM STATE", stateVerb);
+PANEKIT_HOST_VERB("fwkey", "CODE down|up", fwkeyVerb);
+PANEKIT_HOST_VERB("button", "favourite|cigleft|cigright|next|prev", buttonVerb);
+PANEKIT_HOST_VERB("keyhold", "CODE TICKS", keyholdVerb);

@@ -10,20 +10,10 @@
 #include "appframework/uimanager.h"
 
 #include <QCoreApplication>
-#include <QColor>
-#include <QSize>
 
 #include <limits>
 
 namespace {
-
-// The CAN prompt's pictures are the host's, not the library's.
-void supplyCanPictures()
-{
-    for (int i = 1; i <= 3; ++i)
-        host::supplyImage(QStringLiteral(":/image/pop%1.png").arg(i), QSize(600, 340), QColor(28, 52, 92),
-                          QStringLiteral("CAN picture %1").arg(i));
-}
 
 QString promptVerb(const QStringList &args, host::Context &)
 {
@@ -51,7 +41,6 @@ QString promptVerb(const QStringList &args, host::Context &)
         qlonglong seconds = 0;
         if (!host::parseNumber(args.at(1), &seconds) || seconds < 0 || seconds > std::numeric_limits<int>::max())
             return usage;
-        supplyCanPictures();
         emit controller->canMessageSgl(args.mid(2).join(QLatin1Char(' ')), int(seconds));
         return QString();
     }

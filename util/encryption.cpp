@@ -4,6 +4,7 @@
 
 #include "util/encryption.h"
 
+#include "util/gcmstream.h"
 #include "util/siblingfile.h"
 
 #include <QFile>
@@ -46,7 +47,6 @@ struct Free
     void operator()(EVP_PKEY *p) const { EVP_PKEY_free(p); }
     void operator()(EVP_PKEY_CTX *p) const { EVP_PKEY_CTX_free(p); }
     void operator()(EVP_MD_CTX *p) const { EVP_MD_CTX_free(p); }
-    void operator()(EVP_CIPHER_CTX *p) const { EVP_CIPHER_CTX_free(p); }
     void operator()(OSSL_DECODER_CTX *p) const { OSSL_DECODER_CTX_free(p); }
     void operator()(OSSL_ENCODER_CTX *p) const { OSSL_ENCODER_CTX_free(p); }
 };
@@ -295,26 +295,16 @@ Owned<EVP_PKEY> loadEcPublic(const std::string &path)
     return pkey;
 }
 
-Owned<EVP_CIPHER_CTX> gcmContext(bool encrypt, const std::vector<unsigned char> &key,
-                                 const std::vector<unsigned char> &iv)
-{
-    if (key.size() != KeySize || iv.size() != IvSize)
-        return nullptr;
-    Owned<EVP_CIPHER_CTX> ctx(EVP_CIPHER_CTX_new());
-    if (!ctx || EVP_CipherInit_ex2(ctx.get(), EVP_aes_256_gcm(), key.data(), iv.data(), encrypt ? 1 : 0, nullptr) != 1)
-        return nullptr;
-    return ctx;
-}
-
 // Streams length bytes of in (from offset, or sequentially when offset is
 // -1) through the cipher into out. hashIn sees the bytes read, hashOut the
 // bytes written (either may be null). readAll: length is the whole input
 // and more bytes make it fail (the input changed under us).
-bool gcmStream(EVP_CIPHER_CTX *ctx, int in, off_t offset, uint64_t length, int out, EVP_MD_CTX *hashIn,
+bool gcmStream(panekit::GcmStream &gcm, int in, off_t offset, uint64_t length, int out, EVP_MD_CTX *hashIn,
                EVP_MD_CTX *hashOut, bool readAll)
 {
+    // In place: one buffer stays in the cache, GCM allows it.
     std::vector<unsigned char> inBuf(Block);
-    std::vector<unsigned char> outBuf(Block + 16);
+    std::vector<unsigned char> &outBuf = inBuf;
     uint64_t left = length;
     while (left > 0) {
         const size_t want = size_t(std::min<uint64_t>(left, Block));
@@ -333,12 +323,11 @@ bool gcmStream(EVP_CIPHER_CTX *ctx, int in, off_t offset, uint64_t length, int o
         }
         if (hashIn && EVP_DigestUpdate(hashIn, inBuf.data(), size_t(n)) != 1)
             return false;
-        int outLen = 0;
-        if (EVP_CipherUpdate(ctx, outBuf.data(), &outLen, inBuf.data(), int(n)) != 1)
+        if (!gcm.update(inBuf.data(), outBuf.data(), size_t(n)))
             return false;
-        if (hashOut && EVP_DigestUpdate(hashOut, outBuf.data(), size_t(outLen)) != 1)
+        if (hashOut && EVP_DigestUpdate(hashOut, outBuf.data(), size_t(n)) != 1)
             return false;
-        if (!writeFull(out, outBuf.data(), size_t(outLen)))
+        if (!writeFull(out, outBuf.data(), size_t(n)))
             return false;
         left -= uint64_t(n);
     }
@@ -348,15 +337,6 @@ bool gcmStream(EVP_CIPHER_CTX *ctx, int in, off_t offset, uint64_t length, int o
             return false;
     }
     return true;
-}
-
-bool gcmFinal(EVP_CIPHER_CTX *ctx, int out)
-{
-    unsigned char rest[16];
-    int restLen = 0;
-    if (EVP_CipherFinal_ex(ctx, rest, &restLen) != 1)
-        return false;
-    return out < 0 || writeFull(out, rest, size_t(restLen));
 }
 
 // Decrypts length bytes at offset 336 of in into a private temporary beside
@@ -375,8 +355,8 @@ bool decryptInto(int in, const QString &target, const std::vector<unsigned char>
 {
     if (tag.size() != TagSize)
         return false;
-    Owned<EVP_CIPHER_CTX> ctx = gcmContext(false, key, iv);
-    if (!ctx)
+    panekit::GcmStream gcm(false, key, iv);
+    if (!gcm.isValid())
         return false;
     unsigned char prefix[PrefixSize];
     if (hash && (!readFull(in, prefix, sizeof prefix, 0) || EVP_DigestUpdate(hash, prefix, sizeof prefix) != 1))
@@ -384,16 +364,14 @@ bool decryptInto(int in, const QString &target, const std::vector<unsigned char>
     Fd out(panekit::createSibling(target, &staged.path, 0600));
     if (out.fd < 0)
         return false;
-    bool ok = gcmStream(ctx.get(), in, PrefixSize, length, out.fd, hash, nullptr, false);
+    bool ok = gcmStream(gcm, in, PrefixSize, length, out.fd, hash, nullptr, false);
     if (ok && hash) {
         // The tag as the file holds it now: it must be the one verified.
         std::vector<unsigned char> fileTag(TagSize);
         ok = readFull(in, fileTag.data(), TagSize, PrefixSize + off_t(length))
              && EVP_DigestUpdate(hash, fileTag.data(), TagSize) == 1 && fileTag == tag;
     }
-    ok = ok
-         && EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, int(TagSize), const_cast<unsigned char *>(tag.data())) == 1
-         && gcmFinal(ctx.get(), out.fd);
+    ok = ok && gcm.finishDecrypt(tag.data());
     if (!ok) {
         ::close(out.release());
         ::unlink(QFile::encodeName(staged.path).constData());
@@ -556,18 +534,12 @@ bool Encryption::aes256gcmEncrypt(const std::vector<unsigned char> &plaintext, c
                                   const std::vector<unsigned char> &iv, std::vector<unsigned char> &ciphertext,
                                   std::vector<unsigned char> &tag)
 {
-    Owned<EVP_CIPHER_CTX> ctx = gcmContext(true, key, iv);
-    if (!ctx)
+    panekit::GcmStream gcm(true, key, iv);
+    if (!gcm.isValid())
         return false;
-    ciphertext.resize(plaintext.size() + 16);
-    int len = 0;
-    int rest = 0;
-    if (EVP_EncryptUpdate(ctx.get(), ciphertext.data(), &len, plaintext.data(), int(plaintext.size())) != 1
-        || EVP_EncryptFinal_ex(ctx.get(), ciphertext.data() + len, &rest) != 1)
-        return false;
-    ciphertext.resize(size_t(len + rest));
+    ciphertext.resize(plaintext.size());
     tag.resize(TagSize);
-    return EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, int(TagSize), tag.data()) == 1;
+    return gcm.update(plaintext.data(), ciphertext.data(), plaintext.size()) && gcm.finishEncrypt(tag.data());
 }
 
 bool Encryption::aes256gcmDecrypt(const std::vector<unsigned char> &ciphertext, const std::vector<unsigned char> &key,
@@ -576,20 +548,15 @@ bool Encryption::aes256gcmDecrypt(const std::vector<unsigned char> &ciphertext, 
 {
     if (tag.size() != TagSize)
         return false;
-    Owned<EVP_CIPHER_CTX> ctx = gcmContext(false, key, iv);
-    if (!ctx)
+    panekit::GcmStream gcm(false, key, iv);
+    if (!gcm.isValid())
         return false;
-    plaintext.resize(ciphertext.size() + 16);
-    int len = 0;
-    int rest = 0;
-    if (EVP_DecryptUpdate(ctx.get(), plaintext.data(), &len, ciphertext.data(), int(ciphertext.size())) != 1
-        || EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, int(TagSize), const_cast<unsigned char *>(tag.data())) != 1
-        || EVP_DecryptFinal_ex(ctx.get(), plaintext.data() + len, &rest) != 1) {
+    plaintext.resize(ciphertext.size());
+    if (!gcm.update(ciphertext.data(), plaintext.data(), ciphertext.size()) || !gcm.finishDecrypt(tag.data())) {
         OPENSSL_cleanse(plaintext.data(), plaintext.size());
         plaintext.clear();
         return false;
     }
-    plaintext.resize(size_t(len + rest));
     return true;
 }
 
@@ -642,9 +609,9 @@ bool Encryption::encryptFile(const std::string &inputFile, const std::string &ou
     const uint32_t l1 = uint32_t(st.st_size);
     Owned<EVP_PKEY> signer = loadKey(ecdsaPrivateKeyFile, nullptr, nullptr, OSSL_KEYMGMT_SELECT_KEYPAIR);
     Owned<EVP_MD_CTX> md(EVP_MD_CTX_new());
-    Owned<EVP_CIPHER_CTX> cipher = gcmContext(true, key, iv);
+    panekit::GcmStream cipher(true, key, iv);
     OPENSSL_cleanse(key.data(), key.size());
-    if (!signer || !md || !cipher
+    if (!signer || !md || !cipher.isValid()
         || EVP_DigestSignInit(md.get(), nullptr, EVP_sha256(), nullptr, signer.get()) != 1)
         return false;
 
@@ -664,9 +631,7 @@ bool Encryption::encryptFile(const std::string &inputFile, const std::string &ou
     // into the file, up to the tag.
     unsigned char tag[TagSize];
     bool ok = writeFull(out.fd, prefix, sizeof prefix) && EVP_DigestSignUpdate(md.get(), prefix, sizeof prefix) == 1
-              && gcmStream(cipher.get(), in.fd, -1, l1, out.fd, nullptr, md.get(), true)
-              && gcmFinal(cipher.get(), out.fd)
-              && EVP_CIPHER_CTX_ctrl(cipher.get(), EVP_CTRL_GCM_GET_TAG, int(TagSize), tag) == 1
+              && gcmStream(cipher, in.fd, -1, l1, out.fd, nullptr, md.get(), true) && cipher.finishEncrypt(tag)
               && writeFull(out.fd, tag, TagSize) && EVP_DigestSignUpdate(md.get(), tag, TagSize) == 1;
     std::vector<unsigned char> signature;
     size_t sigLen = 0;
@@ -788,20 +753,20 @@ bool Encryption::encryptFileChunked(const std::string &inputFile, const std::str
                                     const std::vector<unsigned char> &key, const std::vector<unsigned char> &iv,
                                     std::vector<unsigned char> &tag)
 {
-    Owned<EVP_CIPHER_CTX> ctx = gcmContext(true, key, iv);
-    if (!ctx)
+    panekit::GcmStream gcm(true, key, iv);
+    if (!gcm.isValid())
         return false;
     Fd in(openRead(inputFile));
     struct stat st;
     if (in.fd < 0 || ::fstat(in.fd, &st) != 0)
         return false;
     Fd out(::open(outputFile.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644));
-    if (out.fd < 0 || !gcmStream(ctx.get(), in.fd, -1, uint64_t(st.st_size), out.fd, nullptr, nullptr, true)
-        || !gcmFinal(ctx.get(), out.fd))
+    unsigned char finalTag[TagSize];
+    if (out.fd < 0 || !gcmStream(gcm, in.fd, -1, uint64_t(st.st_size), out.fd, nullptr, nullptr, true)
+        || !gcm.finishEncrypt(finalTag))
         return false;
-    tag.resize(TagSize);
-    return EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, int(TagSize), tag.data()) == 1
-           && ::close(out.release()) == 0;
+    tag.assign(finalTag, finalTag + TagSize);
+    return ::close(out.release()) == 0;
 }
 
 bool Encryption::decryptFileChunked(const std::string &inputFile, const std::string &outputFile,

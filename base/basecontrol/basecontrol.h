@@ -239,6 +239,7 @@ signals:
     void tittleShowAudiorcForUswer(int Audiorc, bool isShow);
 private:
     friend class MAppControl;
+    friend class BaseControlPrivate;
     // User event 7 to "carplay".
     void showCarPlayRequest();
     // User event 6 to "androidauto"; its answer picks the phone chooser.
@@ -262,15 +263,26 @@ public slots:
 public slots:
     void btPhoneCallStatesChangedSlot(int event);
     void cpPhoneCallStatesChangedSlot(int event);
+    // Answers or ends a Bluetooth call by the key (91, 189 answer; 91, 190 end).
     void HandleBTKeyByModule(int nKey);
+    // The phone view in its Bluetooth set-up mode (host entry).
+    void changeToBTSetupMode();
 public:
+    // The 36-byte call-state frame (long command 230): 2 incoming,
+    // 3 outgoing, 4 active; any other state idle.
+    void SendBTStateToMCU(int state);
     void handleBTKey(int key, int val);
     void handleBTHungup();
-    // The configurable phone button; the arguments are not read.
+    // The configurable phone button and its long press; the arguments are
+    // not read.
     void handleTessaroBTKey(int key, int val);
+    void handleTessaroBTLongKey(int key, int val);
+    // Tells the user which phone projection holds the Bluetooth function.
+    void showBtBusyPrompt();
     // The search-device question's OK: hides the module dialog and opens the
     // connected-device or phone view.
     void goToBluetoothView();
+    void goToSetupDeviceView();
 
     // --- Phone-projection prompts and device choice (basecontrol_projection.cpp)
 public slots:
@@ -284,8 +296,34 @@ public slots:
     void showbtpairedmaxdialogSlot();
     void showavailabledialogSlot(QString content);
     void showCPWirelessTimeoutdialogSlot(QString content);
+    void showAAconfirmdialogSlot(QString content);
+    void showBluetoohAutoConnectDialog(QString content);
+    void hideBluetoohAutoConnectDialog();
+    // The phone chooser and its timer closed.
+    void exitSelectSlot();
+    // Android Auto woken by the first-run question, or connected to the
+    // remembered phone; both say "Android Auto is connecting...".
+    void aaFRXSignalEmit();
+    void directToAndroidAuto();
+    void setAutoAA(bool on);
+    // The answers and time-outs of the questions.
+    void aaFRXDialogClickSlot(ComDialog::BtnId id);
+    void showAAconfirm_btnClickedSlot(ComDialog::BtnId id);
+    void showcarplayconfirm_btnClickedSlot(ComDialog::BtnId id);
+    void showbtpairedmax_btnClickedSlot(ComDialog::BtnId id);
+    void showBluetoohVisible_btnClickedSlot(ComDialog::BtnId id);
+    void showBluetoohAutoConnect_btnClickedSlot(ComDialog::BtnId id);
+    void ShowCallRequestInfo_btnClickedSlot(ComDialog::BtnId id);
+    // Answers a question the host raises.
+    void showUsbAaAttach_btnClickedSlot(ComDialog::BtnId id);
+    void showavailable_dialogClickedSlot(bool inDialog);
+    void confirmCPDialogTimeSlot();
+    void btAutoConnectDialogTimeSlot();
 public:
+    // The module's state: 0 start the activity, 1 leave it, 2 show the phone
+    // chooser, 3 close it, 4 ask for wireless Android Auto.
     void showDeviceSelectDialog(QString name, int state);
+    // The same without the question of state 4.
     void showDeviceListDialog(QString name, int state);
     // The show request of a projection source: 53 CarPlay, 52 Android Auto
     // (its answer to the device chooser); other ids nothing.
@@ -456,8 +494,9 @@ public slots:
     void hideWarningPage();
     void setPasswordLockTime(int seconds, QString text);
 private:
-    // The shared dialog timer (made on first use) started with ms.
-    void startSharedDialogTimer(int ms);
+    // The shared dialog timer started with ms; made on first use, its end
+    // then goes to endSlot (a SLOT() string; dialogTimeSlot when null).
+    void startSharedDialogTimer(int ms, const char *endSlot = nullptr);
 signals:
     void promtMessageSgl(QString msg);
     void canMessageSgl(QString msg, int time);
@@ -469,9 +508,32 @@ public:
     void handleCameraKey(int val);
     QString getCamLastSource();
     void showInfoPage(bool show);
+    // Starts (or restarts) the 3000 ms restore of the source left for the
+    // camera, or cancels it.
+    void StartDelayCamLastSrc(bool start);
+    // The volume at a reverse without park assist; msg is not read.
+    void reverseWithOutParkAssist(unsigned int msg, int state);
+    // The parking brake from another sensor, as the machine-state word:
+    // straight to the dispatch, or through the key filter.
+    void parkingChangeByOtherWay(bool parked);
+    void parkingChangeByCAN(bool parked);
+public slots:
+    void delayCamLastSrc();
+    // The call-end timer's end.
+    void CallingReverseSlot();
+    void enterTurnLightScreen(int val);
+    void showReverseView(bool en);
+    void Send360CameraCmdToMCU(int nType, int value1, int value2, int status);
+    // Interface only; they do nothing.
+    void showOPSReverseView(bool, bool);
+    void hideOPSViewSlot();
+    void gpsParkingStatus(bool);
+    void parkingControlBySpeedChanged(float speed);
+    void radarWarningSigTest();
 signals:
     void signalReverseStateChange();
     void adjustBaseBarByReverseSig(bool show);
+    void agsiconsetshow_sign();
 
     // --- Vehicle-module relays (basecontrol_vex.cpp)
 public slots:

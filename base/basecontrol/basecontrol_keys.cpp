@@ -1,6 +1,7 @@
 // MCU key dispatch and the key handlers.
 
 #include "base/basecontrol/basecontrol.h"
+#include "base/TFTStandby/tftstandby.h"
 #include "base/screensaver/screensaver.h"
 
 #include "util/logging.h"
@@ -587,6 +588,11 @@ void BaseControl::handleClockKey()
         return;
     if (mTFTStandby) {
         mTFTStandby = false;
+        if (!TFTStandby::instanceIsNull()) {
+            TFTStandby *standby = TFTStandby::getInstance();
+            if (standby->isVisible())
+                standby->hideTFTStandby();
+        }
         hideVisibleScreenSaver();
         SendDataToMcu(McuGroup, SubDisplayStandby, 0);
         return;

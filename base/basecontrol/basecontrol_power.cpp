@@ -5,6 +5,7 @@
 
 #include "base/TFTStandby/tftstandby.h"
 #include "base/screensaver/screensaver.h"
+#include "dialog/comdeviceselect/comdeviceselect.h"
 #include "util/logging.h"
 
 #include "appdata/appdata.h"
@@ -423,6 +424,8 @@ void BaseControl::suspendBeginSlot()
     stopAndRelease(mSecondDialogTimer);
     stopAndRelease(mDeviceSelectTimer);
     stopAndRelease(mDialogTimer);
+    if (mDeviceSelect)
+        mDeviceSelect->deleteLater();
     if (mModuleDialog) {
         mModuleDialog->deleteLater();
         mModuleDialog = nullptr;

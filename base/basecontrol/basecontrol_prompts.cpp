@@ -1,6 +1,7 @@
 // Prompts and dialog management.
 
 #include "base/basecontrol/basecontrol.h"
+#include "base/basecontrol/controlsupport.h"
 
 #include "dialog/comconfirmdialog/comconfirmdialog.h"
 #include "dialog/comdialog/comdialog.h"
@@ -40,47 +41,28 @@ const char *const BluetoothModule = "bluetooth";
 const QRect TopTipRect(0, 0, 1024, 70);
 const QRect BlackPageRect(0, 0, 1366, 768);
 
-// Closing an object of the controller: every connection it makes cut, the
-// object deleted later (it may be emitting the signal that got us here), the
-// pointer cleared.
-template <class T>
-void closeObject(T *&object)
-{
-    if (!object)
-        return;
-    QObject::disconnect(object, nullptr, nullptr, nullptr);
-    object->deleteLater();
-    object = nullptr;
-}
+using panekit::control::closeObject;
 
-template <class T>
-void closeObject(QPointer<T> &pointer)
-{
-    T *object = pointer.data();
-    closeObject(object);
-    pointer.clear();
-}
-
-// The one dialog timer of the controller, made on first use; its end closes
-// every dialog.
-QTimer *dialogTimer(BaseControl &c)
+// The one dialog timer of the controller, made on first use; its end goes
+// to endSlot, which closes every dialog unless a question says otherwise.
+QTimer *dialogTimer(BaseControl &c, const char *endSlot = SLOT(dialogTimeSlot()))
 {
     if (!c.mDialogTimer) {
         c.mDialogTimer = new QTimer(&c);
-        QObject::connect(c.mDialogTimer, SIGNAL(timeout()), &c, SLOT(dialogTimeSlot()));
+        QObject::connect(c.mDialogTimer, SIGNAL(timeout()), &c, endSlot);
     }
     return c.mDialogTimer;
 }
 
 // Restarts a running timer with the new time. Qt refuses a negative
 // interval yet reports the timer active: the prompts would stay up for good.
-void startDialogTimer(BaseControl &c, int ms)
+void startDialogTimer(BaseControl &c, int ms, const char *endSlot = SLOT(dialogTimeSlot()))
 {
     if (ms < 0) {
         qCWarning(lcPrompts) << "prompt time" << ms << "ms is negative, using" << DefaultPromptMs << "ms";
         ms = DefaultPromptMs;
     }
-    dialogTimer(c)->start(ms);
+    dialogTimer(c, endSlot)->start(ms);
 }
 
 ComDialog *newModuleDialog(const QString &text, int btnNum)
@@ -397,7 +379,10 @@ void BaseControl::setPasswordLockTime(int, QString)
 {
 }
 
-void BaseControl::startSharedDialogTimer(int ms)
+void BaseControl::startSharedDialogTimer(int ms, const char *endSlot)
 {
-    startDialogTimer(*this, ms);
+    if (endSlot)
+        startDialogTimer(*this, ms, endSlot);
+    else
+        startDialogTimer(*this, ms);
 }

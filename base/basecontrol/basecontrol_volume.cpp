@@ -3,7 +3,9 @@
 
 #include "base/basecontrol/basecontrol.h"
 #include "base/basecontrol/basecontrolprivate.h"
+#include "base/reverseview/reverseview.h"
 #include "base/volumeview/comvolumewidget.h"
+#include "dialog/comlistview/comlistview.h"
 
 #include "appdata/appdata.h"
 #include "appframework/activitymanager.h"
@@ -135,11 +137,19 @@ void BaseControlPrivate::volumeChanged(const QString &stream, int value, bool mu
     mVolumeWidget = new ComVolumeWidget(kxappframework::UIManager::getMainAreaRect(),
                                         kxappframework::UIManager::getUIHerarchy(0));
     mVolumeWidget->volumeChanged(stream, value, mute);
+    // A reverse view outlives reverse gear until the host lets it go: the
+    // camera picture stays on top.
+    if (mReverseView && mReverseView->parentWidget() == mVolumeWidget->parentWidget())
+        mVolumeWidget->stackUnder(mReverseView);
     mVolumeWidget->show();
 }
 
-void BaseControlPrivate::refreshStreamTypeVolumes(QMap<QString, int>)
+void BaseControlPrivate::refreshStreamTypeVolumes(QMap<QString, int> volumes)
 {
+    if (!mStreamList)
+        return;
+    mStreamList->updateModel(volumes);
+    mStreamList->refreshItemAll();
 }
 
 void BaseControlPrivate::streamTypeVolumeChanged(QMap<QString, int>, bool, bool)

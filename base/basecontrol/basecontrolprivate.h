@@ -30,6 +30,13 @@ public:
     // --- Reverse gear and cameras (basecontrol_reverse.cpp)
     // Raises (true) or leaves (false) the camera activity.
     void showReverseView(bool show);
+    // The host's entry: makes the one reverse view (true, when none is
+    // alive) or lets it go (false). True only when a view was made; the
+    // second argument is not read.
+    bool showReverseView(bool show, bool);
+    // Back to camLastSource; n of 3 or less delays a phone projection.
+    void stopReverseLogic(unsigned long n);
+    void showOPSInitView(int value);
 
     // --- Volume handling (basecontrol_volume.cpp)
     // Hands a live volume overlay to deleteLater.

@@ -5,6 +5,8 @@
 #include "settings/datadefault.h"
 #include "settings/datasavecontrol.h"
 
+#include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QVariant>
 
@@ -25,6 +27,27 @@ inline void saveSetting(const QString &key, const QVariant &value)
 inline void startActivity(const QString &name)
 {
     kxappframework::ActivityManager::self()->startActivity(name, false);
+}
+
+// Closing an object of the controller: every connection it makes cut, the
+// object deleted later (it may be emitting the signal that got us here), the
+// pointer cleared.
+template <class T>
+void closeObject(T *&object)
+{
+    if (!object)
+        return;
+    QObject::disconnect(object, nullptr, nullptr, nullptr);
+    object->deleteLater();
+    object = nullptr;
+}
+
+template <class T>
+void closeObject(QPointer<T> &pointer)
+{
+    T *object = pointer.data();
+    closeObject(object);
+    pointer.clear();
 }
 
 } // namespace panekit::control

@@ -67,14 +67,18 @@ void GridWidget::moveToTop()
 
 void GridWidget::changePage(int page, QRect rect, int duration)
 {
-    if (!m_grid || rect == m_grid->geometry())
+    if (!m_grid)
         return;
-    m_animation->stop();
-    m_animation->setStartValue(m_grid->geometry());
-    m_animation->setEndValue(rect);
-    m_animation->setEasingCurve(QEasingCurve::Linear);
-    m_animation->setDuration(duration);
-    m_animation->start();
+    // A drag that left the grid right on the target page needs no animation,
+    // but the page is still the new one.
+    if (rect != m_grid->geometry()) {
+        m_animation->stop();
+        m_animation->setStartValue(m_grid->geometry());
+        m_animation->setEndValue(rect);
+        m_animation->setEasingCurve(QEasingCurve::Linear);
+        m_animation->setDuration(duration);
+        m_animation->start();
+    }
     const int current = m_grid->getCurrentPage();
     if (page != current) {
         changePagePoint(current, page);

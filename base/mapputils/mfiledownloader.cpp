@@ -44,11 +44,12 @@ MFileDownloader::MFileDownloader(QString &url, QString &savePath, QString &downl
     qRegisterMetaType<MFileCopyDownloadStatus>("MFileCopyDownloadStatus");
     qRegisterMetaType<MTcpConnectType>("MTcpConnectType");
 
-    MMTcpServerThread *server = MMTcpServerThread::getInstance();
+    m_server = MMTcpServerThread::getInstance();
     MMTcpServerThread::expectConnection(m_wireId);
-    connect(server, SIGNAL(newConnection(MTcpConnectType,QString,int)), this,
+    connect(m_server, SIGNAL(newConnection(MTcpConnectType,QString,int)), this,
             SLOT(tcpNewConnectionSlot(MTcpConnectType,QString,int)));
-    connect(server, SIGNAL(connectionSettled(QString,bool)), this, SLOT(connectionSettledSlot(QString,bool)));
+    connect(m_server, SIGNAL(connectionSettled(QString,bool)), this, SLOT(connectionSettledSlot(QString,bool)));
+    connect(m_server, SIGNAL(destroyed()), this, SLOT(serverGoneSlot()));
 
     if (m_showDialog) {
         m_progressDialog = new ComProgressBarDialog(kxappframework::UIManager::getMainAreaRect(),
@@ -217,10 +218,18 @@ void MFileDownloader::agentFinishedSlot(int exitCode)
             endedWithoutRecord();
         return;
     }
-    MMTcpServerThread *server = MMTcpServerThread::g_MMTcpServerThread;
-    if (server && server->listeningPort() != 0)
-        server->settleConnection(m_wireId);
-    else
+    if (m_server && m_server->listeningPort() != 0) {
+        m_settling = true;
+        m_server->settleConnection(m_wireId);
+    } else {
+        endedWithoutRecord();
+    }
+}
+
+void MFileDownloader::serverGoneSlot()
+{
+    // A server that ended (it could not listen) answers no settle request.
+    if (m_settling && !m_claimed && !m_ended)
         endedWithoutRecord();
 }
 

@@ -10,6 +10,7 @@
 
 class ComProgressBarDialog;
 class MMDownloadProcessThread;
+class MMTcpServerThread;
 namespace panekit {
 class ProgramHandle;
 }
@@ -45,6 +46,7 @@ private slots:
     void agentFinishedSlot(int exitCode);
     void connectionSettledSlot(QString id, bool claimed);
     void readerFinishedSlot();
+    void serverGoneSlot();
 
 private:
     void fail(const char *why);
@@ -63,9 +65,11 @@ private:
     bool m_showDialog;
     QPointer<panekit::ProgramHandle> m_agent;
     QPointer<MMDownloadProcessThread> m_reader;
+    QPointer<MMTcpServerThread> m_server;
     bool m_claimed = false;
     bool m_agentEnded = false;
     bool m_readerEnded = false;
+    bool m_settling = false;
     bool m_ended = false;
 };
 

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 #include <vector>
@@ -24,7 +25,6 @@ namespace {
 constexpr int Backlog = 6;
 constexpr int HeaderSize = 36;
 constexpr int IdFieldSize = 32;
-constexpr int HeaderTimeoutMs = 5000;
 constexpr int PollMs = 200;
 constexpr int ReadyWaitMs = 2000;
 // Connections whose header is still being read; more are refused.
@@ -34,6 +34,7 @@ using Clock = std::chrono::steady_clock;
 
 QMutex g_instanceLock;
 quint16 g_port = 8888;
+std::atomic<int> g_headerTimeoutMs{5000};
 
 // Downloads waiting for their connection: -1 while waiting, the socket once
 // one was handed out and not yet taken.
@@ -90,11 +91,23 @@ HeaderState readHeader(Pending &p)
 } // namespace
 
 MMTcpServerThread::MMTcpServerThread()
+    : m_wakeFd(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
 {
     connect(this, SIGNAL(finished()), this, SLOT(deleteLater()));
 }
 
-MMTcpServerThread::~MMTcpServerThread() = default;
+MMTcpServerThread::~MMTcpServerThread()
+{
+    if (m_wakeFd >= 0)
+        ::close(m_wakeFd);
+}
+
+void MMTcpServerThread::wake()
+{
+    const quint64 one = 1;
+    if (m_wakeFd >= 0 && ::write(m_wakeFd, &one, sizeof one) < 0)
+        qCDebug(lcTransfer) << "progress server: wake-up lost";
+}
 
 MMTcpServerThread *MMTcpServerThread::getInstance()
 {
@@ -112,6 +125,11 @@ MMTcpServerThread *MMTcpServerThread::getInstance()
     if (!server->m_ready)
         server->m_readyCond.wait(&server->m_readyLock, ReadyWaitMs);
     return server;
+}
+
+void MMTcpServerThread::setHeaderTimeout(int ms)
+{
+    g_headerTimeoutMs = ms;
 }
 
 void MMTcpServerThread::setPort(quint16 port)
@@ -135,6 +153,7 @@ quint16 MMTcpServerThread::listeningPort() const
 void MMTcpServerThread::requestStop()
 {
     m_stop = true;
+    wake();
 }
 
 void MMTcpServerThread::expectConnection(const QString &id)
@@ -170,9 +189,12 @@ void MMTcpServerThread::forgetConnection(const QString &id)
 
 void MMTcpServerThread::settleConnection(const QString &id)
 {
-    Claims &c = claims();
-    QMutexLocker locker(&c.lock);
-    c.settleRequests.append(id);
+    {
+        Claims &c = claims();
+        QMutexLocker locker(&c.lock);
+        c.settleRequests.append(id);
+    }
+    wake();
 }
 
 void MMTcpServerThread::markReady(quint16 listening)
@@ -257,6 +279,7 @@ void MMTcpServerThread::serve()
         int timeout = settle.isEmpty() ? PollMs : 0;
         fds.clear();
         fds.push_back({m_listenFd, POLLIN, 0});
+        fds.push_back({m_wakeFd, POLLIN, 0});
         for (const Pending &p : pending) {
             fds.push_back({p.fd, POLLIN, 0});
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(p.deadline - now).count();
@@ -267,11 +290,17 @@ void MMTcpServerThread::serve()
             break;
         }
 
+        if (fds[1].revents & POLLIN) {
+            quint64 count;
+            if (::read(m_wakeFd, &count, sizeof count) < 0)
+                qCDebug(lcTransfer) << "progress server: wake-up unread";
+        }
+
         // Headers of connections already accepted.
         const Clock::time_point after = Clock::now();
         for (size_t i = pending.size(); i-- > 0;) {
             Pending &p = pending[i];
-            HeaderState state = fds[i + 1].revents ? readHeader(p) : HeaderState::Incomplete;
+            HeaderState state = fds[i + 2].revents ? readHeader(p) : HeaderState::Incomplete;
             if (state == HeaderState::Incomplete && after >= p.deadline)
                 state = HeaderState::Dead;
             if (state == HeaderState::Incomplete)
@@ -293,7 +322,7 @@ void MMTcpServerThread::serve()
                     ::close(fd);
                     continue;
                 }
-                Pending p{fd, 0, {}, Clock::now() + std::chrono::milliseconds(HeaderTimeoutMs)};
+                Pending p{fd, 0, {}, Clock::now() + std::chrono::milliseconds(g_headerTimeoutMs.load())};
                 const HeaderState state = readHeader(p);
                 if (state == HeaderState::Complete)
                     finishHeader(p);

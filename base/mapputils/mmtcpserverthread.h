@@ -35,6 +35,9 @@ public:
     // one), read when a server starts.
     static void setPort(quint16 port);
     static quint16 port();
+    // How long a connection may take to send its header (5000 ms; tests
+    // shorten it).
+    static void setHeaderTimeout(int ms);
     // The port this server listens on; 0 when it does not listen.
     quint16 listeningPort() const;
     // Ends the server after its current pass; nothing in the library does.
@@ -68,8 +71,12 @@ private:
     void serve();
     void markReady(quint16 listening);
 
+    void wake();
+
     std::atomic<bool> m_stop{false};
     int m_listenFd = -1;
+    // Wakes the server's poll for a settle or stop request.
+    int m_wakeFd = -1;
     mutable QMutex m_readyLock;
     QWaitCondition m_readyCond;
     bool m_ready = false;

@@ -119,6 +119,9 @@ public:
     int heartbeatCount() const { return m_heartbeatCount; }
     QTimer *tickTimer() const { return m_tickTimer; }
     VEXFunViewV2 *bsdView() const { return m_bsdView; }
+    VEXFunViewTPMS *tpmsView() const { return m_tpmsView; }
+    VEXfunviewAGS *agsView() const { return m_agsView; }
+    VEXfunviewRV *rvView() const { return m_rvView; }
 
     // Written and read by the RV view only.
     RvCache rvCache;

@@ -1,24 +1,57 @@
-// The controller's side of the tyre-pressure view. The view class is not
-// part of the library yet: showHideTPMS creates nothing, so the members
-// that feed an open view are never reached until it comes.
+// The controller's side of the tyre-pressure view.
 
 #include "base/vexfunviewV2/vexmaincontrol.h"
 
-bool VEXMainControl::showHideTPMS(bool)
+#include "base/vexfunviewV2/vexfunviewtpms.h"
+#include "util/logging.h"
+
+#include "appframework/uimanager.h"
+
+#include <QTimer>
+
+bool VEXMainControl::showHideTPMS(bool show)
 {
-    return false;
+    if (!show) {
+        if (m_tpmsView) {
+            disconnect(m_tpmsView, SIGNAL(exitVexView()), this, SLOT(exitVEXViewSlot()));
+            disconnect(m_tpmsView, SIGNAL(showViewSig(QString)), this, SLOT(showViewSlot(QString)));
+            m_tpmsView->hide();
+            m_tpmsView->deleteLater();
+            m_tpmsView = nullptr;
+        }
+        return false;
+    }
+    bool created = false;
+    if (!m_tpmsView) {
+        m_tpmsView = new VEXFunViewTPMS(kxappframework::UIManager::getUIHerarchy(0));
+        connect(m_tpmsView, SIGNAL(exitVexView()), this, SLOT(exitVEXViewSlot()));
+        connect(m_tpmsView, SIGNAL(showViewSig(QString)), this, SLOT(showViewSlot(QString)));
+        initTPMSDisplay();
+        created = true;
+    }
+    if (!m_tpmsView->isVisible())
+        m_tpmsView->show();
+    return created;
 }
 
 void VEXMainControl::initTPMSDisplay()
 {
+    for (unsigned char *record : m_tyres)
+        m_tpmsView->setTPMSData(record, TyreRecordLength);
 }
 
-void VEXMainControl::tpmsShowRecord(const unsigned char *)
+void VEXMainControl::tpmsShowRecord(const unsigned char *record)
 {
+    m_tpmsView->setTPMSData(const_cast<unsigned char *>(record), TyreRecordLength);
+    qCDebug(lcVex) << "settpmsdata" << static_cast<const void *>(record);
 }
 
-void VEXMainControl::tpmsTyreHeard(unsigned char, int)
+void VEXMainControl::tpmsTyreHeard(unsigned char tyreId, int timerIndex)
 {
+    QTimer *const timers[TyreCount] = {m_tpmsView->m_FLtimer, m_tpmsView->m_FRtimer, m_tpmsView->m_MLtimer,
+                                       m_tpmsView->m_MRtimer, m_tpmsView->m_RLtimer, m_tpmsView->m_RRtimer};
+    timers[timerIndex]->start(VEXFunViewTPMS::NoDataInterval);
+    m_tpmsView->retrancelationdata(tyreId);
 }
 
 void VEXMainControl::sendstoptoVex()
@@ -26,5 +59,5 @@ void VEXMainControl::sendstoptoVex()
     // An open view sends its own stop request when it goes.
     if (m_tpmsView)
         return;
-    sendRequest(0x14, 2);
+    VEXFunViewTPMS::VEXV2TPMSState(2);
 }

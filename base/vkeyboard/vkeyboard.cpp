@@ -1,5 +1,6 @@
 #include "base/vkeyboard/vkeyboard.h"
 
+#include "dialog/comdialogkit/comdialogkit.h"
 #include "util/logging.h"
 
 #include "appdata/appdata.h"
@@ -13,6 +14,9 @@
 
 namespace {
 
+// The form's size of the Search and Space texts.
+const int TextKeyPointSize = 34;
+
 bool isCapital(QChar c)
 {
     return c >= QLatin1Char('A') && c <= QLatin1Char('Z');
@@ -21,6 +25,13 @@ bool isCapital(QChar c)
 bool isLetterId(const QString &id)
 {
     return id.size() == 1 && isCapital(id.at(0));
+}
+
+// What the debug line names: the function keys by id, never the characters
+// typed, which may be a password.
+QString loggedId(const QString &id)
+{
+    return id.startsWith(QLatin1String("ID_")) || id.isEmpty() ? id : QStringLiteral("(character)");
 }
 
 // The digit a long press on a top-row letter types.
@@ -41,6 +52,7 @@ vKeyboard::vKeyboard(QWidget *parent)
     , m_form(new Ui_vKeyboard)
 {
     m_form->setupUi(this);
+    ComDialogKit::fitPointSize(m_form->KeyBtn_Search, m_form->KeyBtn_Search->displayText(), TextKeyPointSize);
     connectKeys(this);
 
     m_capsLockKey = findChild<KxIconButton *>(QStringLiteral("KeyBtn_CapsLock"));
@@ -90,6 +102,7 @@ void vKeyboard::wire(QWidget *child)
 void vKeyboard::setOKBtnText(QString text)
 {
     m_form->KeyBtn_Search->setDisplayText(text);
+    ComDialogKit::fitPointSize(m_form->KeyBtn_Search, text, TextKeyPointSize);
 }
 
 void vKeyboard::initCapsLockState(bool upper)
@@ -107,7 +120,7 @@ void vKeyboard::postKey(int key, const QString &text)
 
 void vKeyboard::dealwithKeysClicked(QString id)
 {
-    qCDebug(lcViews) << "dealwithKeysClicked" << id;
+    qCDebug(lcViews) << "dealwithKeysClicked" << loggedId(id);
     if (id.isEmpty())
         return;
     if (id.size() == 1) {
@@ -145,7 +158,7 @@ void vKeyboard::dealwithKeysClicked(QString id)
 
 void vKeyboard::dealwithKeysLongClicked(QString id)
 {
-    qCDebug(lcViews) << "dealwithKeysLongClicked" << id;
+    qCDebug(lcViews) << "dealwithKeysLongClicked" << loggedId(id);
     if (id.size() == 1) {
         const int digit = topRowDigit(id.at(0));
         if (digit >= 0)

@@ -3,6 +3,7 @@
 #include "base/basecontrol/basecontrol.h"
 #include "base/basecontrol/infomodulelookup.h"
 #include "util/clock.h"
+#include "util/labelfit.h"
 #include "util/logging.h"
 
 #include "services/audiocontrol.h"
@@ -18,6 +19,8 @@ bool ComVolumeWidget::mute = false;
 namespace {
 
 constexpr int HideAfterMs = 3000;
+// The form's size of the number; two digits shrink to fit its 51 px.
+constexpr int NumberPointSize = 36;
 // Small slider steps reach the audio service at most once per this period.
 constexpr quint64 SliderThinMs = 201;
 constexpr int SliderJump = 5;
@@ -114,7 +117,7 @@ void ComVolumeWidget::updateVolume(uchar value)
         for (int i = 0; i < mSegments.size(); ++i)
             mSegments.at(i)->setVisible(i < lit);
     }
-    mUi->Volume->setText(QString::asprintf("%d", value));
+    panekit::setFittedText(mUi->Volume, QString::asprintf("%d", value), NumberPointSize);
 }
 
 void ComVolumeWidget::updateVolume(uchar value, bool isMute)

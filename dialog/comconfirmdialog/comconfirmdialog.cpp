@@ -3,6 +3,7 @@
 #include "dialog/comdialogkit/comdialogkit.h"
 #include "ui_comconfirmdialogform.h"
 
+#include <QLabel>
 #include <QMetaType>
 
 ComConfirmDialog::ComConfirmDialog(const QRect &rect, const QString &msg, int btnNum, QWidget *parent)
@@ -22,6 +23,7 @@ ComConfirmDialog::ComConfirmDialog(const QRect &rect, const QString &msg, int bt
     m_form->message->setText(msg);
     m_form->message->setStyleSheet(QStringLiteral("color:white;"));
     setBtnNum(btnNum);
+    fitMessage();
 }
 
 ComConfirmDialog::~ComConfirmDialog()
@@ -32,6 +34,7 @@ ComConfirmDialog::~ComConfirmDialog()
 void ComConfirmDialog::setMessage(const QString &msg)
 {
     m_form->message->setText(msg);
+    fitMessage();
 }
 
 void ComConfirmDialog::setMessagePixelSize(int px)
@@ -39,6 +42,28 @@ void ComConfirmDialog::setMessagePixelSize(int px)
     QFont font = m_form->message->font();
     font.setPixelSize(px);
     m_form->message->setFont(font);
+    fitMessage();
+}
+
+void ComConfirmDialog::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    fitMessage();
+}
+
+void ComConfirmDialog::fitMessage()
+{
+    // One line as long as it fits: the panel keeps the text's width. A longer
+    // message wraps over all the width the panel can have, rather than the
+    // narrow column a wrapped label asks for.
+    QLabel *label = m_form->message;
+    label->setWordWrap(false);
+    label->setMinimumWidth(0);
+    const int room = ComDialogKit::textRoom(label, this);
+    if (label->sizeHint().width() <= room)
+        return;
+    label->setWordWrap(true);
+    label->setMinimumWidth(room);
 }
 
 void ComConfirmDialog::setBtnNum(int btnNum)

@@ -13,7 +13,8 @@ class Ui_ComConfirmDialogForm;
 // holding a message in big white type and two text buttons, OK ("RESET")
 // on the left and Cancel ("CANCEL") on the right. A release on the mask
 // counts at once, however long the touch was held. Made while the car is
-// reversing, it stays hidden and emits nothing for its whole life.
+// reversing, it stays hidden and emits nothing for its whole life. A
+// message too long for one line wraps across the panel's whole width.
 class PANEKIT_EXPORT ComConfirmDialog : public QWidget
 {
     Q_OBJECT
@@ -51,7 +52,12 @@ private slots:
     void backgroundReleaseSlot();
     void cancelBtnclickedSlot();
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
+    void fitMessage();
+
     Ui_ComConfirmDialogForm *m_form;
 };
 

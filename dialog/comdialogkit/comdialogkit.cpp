@@ -8,6 +8,7 @@
 #include "widgets/kxiconbutton.h"
 #include "widgets/kxmaskbackground.h"
 
+#include <QBoxLayout>
 #include <QLayout>
 #include <QSpacerItem>
 #include <QWidget>
@@ -17,6 +18,8 @@ namespace {
 // The span of a long press, both ends included.
 const qint64 LongPressFirstMSecs = 2001;
 const qint64 LongPressLastMSecs = 6999;
+// Below this a label is no longer legible on the unit.
+const int MinFitPointSize = 12;
 
 } // namespace
 
@@ -66,8 +69,70 @@ void ComDialogKit::placeDialog(QWidget *dialog, const QRect &rect, QWidget *text
     text->setFont(font);
 }
 
+namespace {
+
+// What layout and the layouts inside it that lead to target take of the
+// width: margins, and in rows the other widgets shown with their spacing.
+// -1 when target is not in layout.
+int layoutOverhead(const QLayout *layout, const QWidget *target)
+{
+    int inner = -1;
+    int others = 0;
+    int shown = 0;
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem *item = layout->itemAt(i);
+        if (QWidget *w = item->widget()) {
+            if (w == target)
+                inner = 0;
+            else if (!w->isHidden() && !w->isWindow())
+                others += qMax(w->minimumWidth(), w->minimumSizeHint().width());
+            shown += w->isHidden() ? 0 : 1;
+        } else if (QLayout *sub = item->layout()) {
+            const int inSub = layoutOverhead(sub, target);
+            if (inSub >= 0)
+                inner = inSub;
+            ++shown;
+        }
+    }
+    if (inner < 0)
+        return -1;
+    const QMargins m = layout->contentsMargins();
+    int overhead = inner + m.left() + m.right();
+    const auto *box = qobject_cast<const QBoxLayout *>(layout);
+    if (box && (box->direction() == QBoxLayout::LeftToRight || box->direction() == QBoxLayout::RightToLeft))
+        overhead += others + qMax(0, shown - 1) * qMax(0, box->spacing());
+    return overhead;
+}
+
+} // namespace
+
+int ComDialogKit::textRoom(const QWidget *text, const QWidget *top)
+{
+    int room = top->width();
+    for (const QWidget *w = text; w && w != top; w = w->parentWidget()) {
+        const QWidget *parent = w->parentWidget();
+        if (parent && parent->layout())
+            room -= qMax(0, layoutOverhead(parent->layout(), w));
+    }
+    return qMax(room, 1);
+}
+
 void ComDialogKit::resizeSpacer(QLayout *layout, QSpacerItem *spacer, const QSize &size)
 {
     spacer->changeSize(size.width(), size.height(), QSizePolicy::Minimum, QSizePolicy::Minimum);
     layout->invalidate();
+}
+
+void ComDialogKit::fitPointSize(QWidget *widget, const QString &text, int pointSize)
+{
+    QFont font = widget->font();
+    font.setPointSize(pointSize);
+    const QRect room = widget->rect();
+    while (font.pointSize() > MinFitPointSize) {
+        const QRect needed = QFontMetrics(font).boundingRect(room, Qt::TextWordWrap, text);
+        if (needed.width() <= room.width() && needed.height() <= room.height())
+            break;
+        font.setPointSize(font.pointSize() - 1);
+    }
+    widget->setFont(font);
 }

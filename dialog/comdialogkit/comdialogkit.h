@@ -25,7 +25,8 @@ class QWidget;
 //    later one nothing;
 //  - the split-screen placement: with split screen on and a current source
 //    that can be split, a dialog covers the right side of the main area
-//    with its text at half size.
+//    with its text at half size;
+//  - the room a text has before it must wrap or shrink.
 class PANEKIT_EXPORT ComDialogKit
 {
 public:
@@ -56,9 +57,20 @@ public:
     // rect and fullPointSize outside split screen.
     static void placeDialog(QWidget *dialog, const QRect &rect, QWidget *text, int fullPointSize);
 
+    // The width the layouts between top and text can give text at most:
+    // top's width less the margins on the way and, in each row, the other
+    // widgets shown beside it with their spacing (spacers give way). Texts
+    // that do not fit on one line in it wrap or shrink.
+    static int textRoom(const QWidget *text, const QWidget *top);
+
     // Gives spacer of layout a new size with the Minimum policies both ways,
     // as the kit's button rows do when they show or hide a button.
     static void resizeSpacer(QLayout *layout, QSpacerItem *spacer, const QSize &size);
+
+    // widget's font at pointSize, or at the largest smaller size (down to
+    // 12 pt) at which text fits the widget's rectangle word-wrapped: a key
+    // of fixed size keeps its whole label.
+    static void fitPointSize(QWidget *widget, const QString &text, int pointSize);
 };
 
 #endif

@@ -3,6 +3,7 @@
 #include "dialog/comkeyboard/lkeyboardbutton.h"
 #include "dialog/comkeyboard/mkeyboardbutton.h"
 #include "dialog/comkeyboard/skeyboardbutton.h"
+#include "dialog/comdialogkit/comdialogkit.h"
 #include "dialog/comtitle/comtitle.h"
 
 #include "base/basecontrol/basecontrol.h"
@@ -172,6 +173,8 @@ void ComKeyboard::setBoard(int mode, const char *const *texts, bool capsKey, con
     m_modeKey->setNormalImage(QLatin1String(capsKey ? CapsImage : KeyImage));
     m_modeKey->setPressImage(QLatin1String(capsKey ? CapsPressedImage : KeyImage));
     m_modeKey->setDisplayText(QLatin1String(modeText));
+    // "#+=" and "123" are wider than the small key at the keys' size.
+    ComDialogKit::fitPointSize(m_modeKey, m_modeKey->displayText(), KeyFontSize);
     m_switchKey->setDisplayText(QLatin1String(switchText));
     update();
 }

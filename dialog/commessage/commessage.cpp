@@ -2,6 +2,8 @@
 
 #include "ui_commessageform.h"
 
+#include "dialog/comdialogkit/comdialogkit.h"
+
 #include <QFontMetrics>
 
 namespace {
@@ -57,13 +59,8 @@ void ComMessage::fitTip()
 {
     QLabel *label = m_form->tipText;
     const QString text = label->text();
-    // The room the row gives the text: the strip less its margins and the
-    // icon place when shown (spacers take no spacing).
     const QMargins margins = m_form->tipRow->contentsMargins();
-    int roomWidth = width() - margins.left() - margins.right();
-    if (!m_form->image->isHidden())
-        roomWidth -= m_form->image->minimumWidth() + m_form->tipRow->spacing();
-    const QRect room(0, 0, qMax(roomWidth, 1), height() - margins.top() - margins.bottom());
+    const QRect room(0, 0, ComDialogKit::textRoom(label, this), height() - margins.top() - margins.bottom());
     auto fits = [&](const QFont &font, bool wrap) {
         const QRect needed = QFontMetrics(font).boundingRect(room, wrap ? int(Qt::TextWordWrap) : 0, text);
         return needed.width() <= room.width() && needed.height() <= room.height();

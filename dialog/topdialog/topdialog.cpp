@@ -13,6 +13,9 @@
 namespace {
 
 const QSize SpacerSize(24, 14);
+// The host supplies the buttons' images; without them a button keeps room
+// enough for a finger, so the prompt stays answerable.
+const QSize SmallButtonMinimum(48, 40);
 
 QSpacerItem *newSpacer()
 {
@@ -28,6 +31,7 @@ KxIconButton *newButton(QWidget *parent, const QString &normal, const QString &p
     button->setPressImage(pressed);
     button->setDisableImage(normal);
     button->setDisableAlpha(100);
+    button->setMinimumSize(SmallButtonMinimum);
     return button;
 }
 

@@ -1,5 +1,6 @@
 #include "appframework/modulemanager.h"
 
+#include "appframework/androidautomoduleobject.h"
 #include "appframework/bluetoothmoduleobject.h"
 
 #include "record/standinrecord.h"
@@ -47,9 +48,11 @@ void ModuleManager::registerModule(const QSharedPointer<Module> &module)
 
 QSharedPointer<Module> ModuleManager::addModule(const QString &name)
 {
-    // The "bluetooth" module's object carries its own slot.
-    Module *made = name == QLatin1String("bluetooth") ? new Module(name, new BluetoothModuleObject)
-                                                      : new Module(name);
+    // The "bluetooth" and "androidauto" modules' objects carry their own
+    // signals and slots.
+    Module *made = name == QLatin1String("bluetooth")     ? new Module(name, new BluetoothModuleObject)
+                   : name == QLatin1String("androidauto") ? new Module(name, new AndroidAutoModuleObject)
+                                                          : new Module(name);
     const QSharedPointer<Module> module(made, &QObject::deleteLater);
     registerModule(module);
     return module;

@@ -29,7 +29,8 @@ public:
     // Stand-in control (tests, host).
     void registerModule(const QSharedPointer<Module> &module);
     // Registers and returns a module whose object is a recording ModuleObject
-    // (a BluetoothModuleObject for "bluetooth").
+    // (a BluetoothModuleObject for "bluetooth", an AndroidAutoModuleObject for
+    // "androidauto").
     QSharedPointer<Module> addModule(const QString &name);
     void removeModule(const QString &name);
     QStringList moduleNames() const;

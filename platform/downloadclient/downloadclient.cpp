@@ -76,16 +76,6 @@ private slots:
             progress(m_received, m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong());
     }
 
-public:
-    void progress(qint64 received, qint64 total)
-    {
-        const double seconds = qMax<qint64>(m_clock.elapsed(), 1) / 1000.0;
-        const QByteArray speed = QByteArray::number(received / 1024.0 / seconds, 'f', 1) + "KB/s";
-        send(total > 0 ? 100.0 * double(received) / double(total) : 0.0, double(received),
-             double(qMax<qint64>(total, 0)), 0, speed);
-    }
-
-private slots:
     void finishedSlot()
     {
         readSlot();
@@ -101,6 +91,14 @@ private slots:
     }
 
 private:
+    void progress(qint64 received, qint64 total)
+    {
+        const double seconds = qMax<qint64>(m_clock.elapsed(), 1) / 1000.0;
+        const QByteArray speed = QByteArray::number(received / 1024.0 / seconds, 'f', 1) + "KB/s";
+        send(total > 0 ? 100.0 * double(received) / double(total) : 0.0, double(received),
+             double(qMax<qint64>(total, 0)), 0, speed);
+    }
+
     void send(double percent, double done, double total, qint32 status, const QByteArray &speed)
     {
         char record[64] = {};

@@ -7,13 +7,17 @@ namespace reversectrl {
 namespace {
 
 bool s_available = true;
+int s_outstanding = 0;
 
 void record(const char *name)
 {
     standin::Record::add(QStringLiteral("reversectrl"), QLatin1String(name));
 }
 
-const int s_resetHook = standin::addResetHook([] { s_available = true; });
+const int s_resetHook = standin::addResetHook([] {
+    s_available = true;
+    s_outstanding = 0;
+});
 
 } // namespace
 
@@ -21,12 +25,22 @@ KXReverseControl *KXReverseControl::GetInstance()
 {
     static KXReverseControl instance;
     record("GetInstance");
-    return s_available ? &instance : nullptr;
+    if (!s_available)
+        return nullptr;
+    ++s_outstanding;
+    return &instance;
 }
 
-void KXReverseControl::ReleaseInstance(KXReverseControl *)
+void KXReverseControl::ReleaseInstance(KXReverseControl *given)
 {
     record("ReleaseInstance");
+    if (given)
+        --s_outstanding;
+}
+
+int KXReverseControl::testOutstandingInstances()
+{
+    return s_outstanding;
 }
 
 void KXReverseControl::enableUILayer()

@@ -18,6 +18,8 @@ public:
 
     // Test control (not recorded).
     static void testSetAvailable(bool available);
+    // Instances given by GetInstance and not yet given back.
+    static int testOutstandingInstances();
 
 private:
     KXReverseControl() = default;

@@ -24,6 +24,8 @@ struct State
     bool available = true;
     bool signal = true;
     QVector<KXReverseControlCallback *> callbacks;
+    int outstanding = 0;
+    QVector<bool> queuedSignals;
 };
 
 State &state()
@@ -57,6 +59,8 @@ void resetState()
     state().available = true;
     state().signal = true;
     state().callbacks.clear();
+    state().outstanding = 0;
+    state().queuedSignals.clear();
 }
 
 const int s_resetHook = standin::addResetHook(resetState);
@@ -73,12 +77,18 @@ KXVideoIn *KXVideoIn::GetInstance()
 {
     record("GetInstance");
     QMutexLocker lock(&state().mutex);
-    return state().available ? instance() : nullptr;
+    if (!state().available)
+        return nullptr;
+    ++state().outstanding;
+    return instance();
 }
 
-void KXVideoIn::ReleaseInstance(KXVideoIn *)
+void KXVideoIn::ReleaseInstance(KXVideoIn *given)
 {
     record("ReleaseInstance");
+    QMutexLocker lock(&state().mutex);
+    if (given)
+        --state().outstanding;
 }
 
 bool KXVideoIn::registerCallback(KXReverseControlCallback *callback)
@@ -102,6 +112,8 @@ bool KXVideoIn::hasVideoSignal()
 {
     record("hasVideoSignal");
     QMutexLocker lock(&state().mutex);
+    if (!state().queuedSignals.isEmpty())
+        return state().queuedSignals.takeFirst();
     return state().signal;
 }
 
@@ -130,6 +142,18 @@ void KXVideoIn::testLeaveReverseGear()
 void KXVideoIn::testLeaveFrontChannel()
 {
     notify(&KXReverseControlCallback::onLeaveFrontChannel);
+}
+
+void KXVideoIn::testQueueVideoSignals(const QVector<bool> &answers)
+{
+    QMutexLocker lock(&state().mutex);
+    state().queuedSignals += answers;
+}
+
+int KXVideoIn::testOutstandingInstances()
+{
+    QMutexLocker lock(&state().mutex);
+    return state().outstanding;
 }
 
 int KXVideoIn::testCallbackCount()

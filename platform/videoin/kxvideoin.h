@@ -1,6 +1,8 @@
 #ifndef KXVIDEOIN_H
 #define KXVIDEOIN_H
 
+#include <QVector>
+
 namespace videoin {
 
 class KXReverseControlCallback;
@@ -30,6 +32,10 @@ public:
     // itself or another from inside a notification.
     static void testSetAvailable(bool available);
     static void testSetHasVideoSignal(bool present);
+    // Answers for the next polls, in order; then the steady answer again.
+    static void testQueueVideoSignals(const QVector<bool> &answers);
+    // Instances given by GetInstance and not yet given back.
+    static int testOutstandingInstances();
     static void testEnterReverseGear();
     static void testLeaveReverseGear();
     static void testLeaveFrontChannel();

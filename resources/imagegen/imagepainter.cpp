@@ -109,6 +109,11 @@ QImage ImagePainter::draw(const ManifestEntry &entry)
     } else if (entry.kind == QLatin1String("panel")) {
         drawRounded(p, all, qMin<qreal>(16, shortSide / 6), base, base.lighter(125), shortSide >= 20 ? 2 : 0);
         drawLabel(p, entry.label, textBox, qMin(60, int(h / 8)), textColourOn(base));
+    } else if (entry.kind == QLatin1String("zone")) {
+        // Zones overlap by the form's geometry: a pill well inside a
+        // transparent ground keeps each apart from its neighbours.
+        const QRectF shape = all.adjusted(w * 0.21, h * 0.06, -w * 0.21, -h * 0.06);
+        drawRounded(p, shape, qMin(shape.width(), shape.height()) / 2, base, base.lighter(125), shortSide >= 20 ? 2 : 0);
     } else if (entry.kind == QLatin1String("background")) {
         p.fillRect(all, base);
         drawLabel(p, entry.label, textBox, qMin(60, int(h / 8)), textColourOn(base));

@@ -30,7 +30,7 @@ QStringList Manifest::kinds()
 {
     return {QStringLiteral("button-normal"), QStringLiteral("button-pressed"),
             QStringLiteral("button-disabled"), QStringLiteral("icon"),
-            QStringLiteral("panel"), QStringLiteral("background"),
+            QStringLiteral("panel"), QStringLiteral("zone"), QStringLiteral("background"),
             QStringLiteral("line"), QStringLiteral("segment")};
 }
 

@@ -108,7 +108,9 @@ private slots:
         QTest::newRow("home") << 0x8 << "btnHome" << 1 << QStringList{"sig home"};
         // The display key steps the brightness through the controller.
         QTest::newRow("display") << 0x8 << "ID_disp" << 1 << QStringList{"mcu SendDataToMcu(12, 161, 10)", "key 15,0"};
-        QTest::newRow("camera") << 0x8 << "ID_camera" << 1 << QStringList{"key 78,0"};
+        // The camera key raises the camera through the controller.
+        QTest::newRow("camera") << 0x8 << "ID_camera" << 1
+                                << QStringList{"mcu SendDataToMcu(12, 4, 0)", "activity startActivity(camera, false)", "key 78,0"};
         QTest::newRow("device while idle") << 0x8 << "devicebtn" << 1 << QStringList{"activity startActivity(device, true)"};
         QTest::newRow("device during a call") << 0x8 << "devicebtn" << 4 << QStringList();
         QTest::newRow("setup") << 0x8 << "setup" << 1 << QStringList{"activity startActivity(setup, false)"};
@@ -359,7 +361,9 @@ private slots:
         QTest::addColumn<bool>("hasModule");
         QTest::addColumn<bool>("autolink");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("autolink off") << true << false << QStringList{"key 91,0"};
+        // The phone key now reaches the call logic: no link, Bluetooth on, so the
+        // phone view starts.
+        QTest::newRow("autolink off") << true << false << QStringList{"activity startActivity(btphone, false)", "key 91,0"};
         QTest::newRow("autolink on") << true << true << QStringList();
         QTest::newRow("no information module") << false << false << QStringList();
     }

@@ -30,6 +30,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <atomic>
 #include <cstring>
 #include <functional>
 
@@ -296,24 +297,30 @@ void TestBaseControl::threadTimerLoop()
 {
     // A short interval shows the loop; the real 9000 ms one shows that stop()
     // does not wait for the next beat and that no beat follows it.
+    // The beats are counted on the heartbeat thread itself (a direct
+    // connection), so the count is an atomic, not a QSignalSpy's list.
+    QObject context;
     MThreadTimer fast(nullptr, 5);
-    QSignalSpy fastBeats(&fast, SIGNAL(sysHeartBeatSig()));
-    QVERIFY(fastBeats.isValid());
+    std::atomic<int> fastBeats{0};
+    QVERIFY(connect(&fast, &MThreadTimer::sysHeartBeatSig, &context, [&fastBeats] { ++fastBeats; },
+                    Qt::DirectConnection));
     fast.start(QThread::InheritPriority);
-    QTRY_VERIFY(fastBeats.count() >= 3);
+    QTRY_VERIFY(fastBeats.load() >= 3);
     fast.stop();
     QVERIFY(fast.isFinished());
-    const int afterStop = fastBeats.count();
+    const int afterStop = fastBeats.load();
     QTest::qWait(30);
-    QCOMPARE(fastBeats.count(), afterStop);
+    QCOMPARE(fastBeats.load(), afterStop);
 
     MThreadTimer *slow = new MThreadTimer(nullptr);
-    QSignalSpy slowBeats(slow, SIGNAL(sysHeartBeatSig()));
+    std::atomic<int> slowBeats{0};
+    QVERIFY(connect(slow, &MThreadTimer::sysHeartBeatSig, &context, [&slowBeats] { ++slowBeats; },
+                    Qt::DirectConnection));
     slow->start(QThread::InheritPriority);
     QVERIFY(slow->isRunning());
     slow->stop();
     QVERIFY(slow->isFinished());
-    QCOMPARE(slowBeats.count(), 0);
+    QCOMPARE(slowBeats.load(), 0);
 
     // Destroying a running thread ends it first (a running QThread's
     // destruction would abort the process).

@@ -2,12 +2,14 @@
 // thinning and the mute button.
 
 #include "pktest.h"
+#include "textfit.h"
 
 #include "base/basecontrol/basecontrol.h"
 #include "base/volumeview/comvolumewidget.h"
 #include "tests/dialog/formcheck.h"
 #include "util/clock.h"
 
+#include "appframework/uimanager.h"
 #include "infomodule/infomodulestandin.h"
 #include "record/standinrecord.h"
 #include "services/audiocontrol.h"
@@ -67,6 +69,8 @@ private slots:
     void muteButton_data();
     void muteButton();
     void touchesPassThrough();
+    void textsFit_data();
+    void textsFit();
 
 private:
     ComVolumeWidget *make(QWidget *parent = nullptr) { return m_overlay = new ComVolumeWidget(FullScreen, parent); }
@@ -137,7 +141,10 @@ void tst_ComVolumeWidget::formTable_data()
                                            {"roundY", 10}}
                             << "";
     QTest::newRow("logo") << "logo" << "KxDisLabel" << "dialog"
-                          << QVariantMap{{"geometry", QRect(1, 66, 219, 73)}, {"displayMode", 1}} << "";
+                          << QVariantMap{{"geometry", QRect(1, 66, 219, 73)},
+                                         {"displayMode", 1},
+                                         {"icon", ":/image/07_icon_volume.png"}}
+                          << "";
     QTest::newRow("Volume") << "Volume" << "QLabel" << "dialog"
                             << QVariantMap{{"geometry", QRect(86, -3, 51, 55)},
                                            {"pointSize", 36},
@@ -414,7 +421,37 @@ void tst_ComVolumeWidget::touchesPassThrough()
     QCOMPARE(below.presses, 1);
     QVERIFY(m_overlay);
     QVERIFY(m_overlay->isVisible());
+
+    // A release the layer itself reports would close it.
+    emit m_overlay->findChild<KxMaskBackground *>(QStringLiteral("background"))->releaseMask(QPoint(683, 380));
+    QVERIFY(m_overlay->isHidden());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!m_overlay);
+}
+
+void tst_ComVolumeWidget::textsFit_data()
+{
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<int>("value");
+    for (const QSize &screen : pk::unitScreens()) {
+        for (int value : {0, 25, 40})
+            QTest::newRow(qPrintable(pk::screenName(screen) + QStringLiteral(": %1").arg(value))) << screen << value;
+    }
+}
+
+void tst_ComVolumeWidget::textsFit()
+{
+    QFETCH(QSize, screen);
+    QFETCH(int, value);
+    QVERIFY(kxappframework::UIManager::setScreenSize(screen));
+    kxappframework::UIManager::screenWindow()->show();
+    make(kxappframework::UIManager::getUIHerarchy(0));
+    m_overlay->setGeometry(kxappframework::UIManager::getMainAreaRect());
+    m_overlay->volumeChanged(QStringLiteral("media"), value, false);
+    m_overlay->show();
+    PK_VERIFY_TEXTS_FIT(m_overlay);
     delete m_overlay;
+    kxappframework::UIManager::screenWindow()->hide();
 }
 
 PK_TEST_MAIN(tst_ComVolumeWidget)

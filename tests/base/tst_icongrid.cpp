@@ -1,10 +1,12 @@
 #include "pktest.h"
+#include "textfit.h"
 
 #include "base/icongrid/entrancelist.h"
 #include "base/icongrid/gridwidget.h"
 #include "base/icongrid/icongrid.h"
 
 #include "appframework/entranceinfo.h"
+#include "appframework/uimanager.h"
 #include "widgets/kxhomeicon.h"
 #include "widgets/kxiconbutton.h"
 
@@ -96,6 +98,7 @@ private slots:
     void dots();
     void swipes_data();
     void swipes();
+    void dragOfExactlyAPage();
     void dragFollowsInSteps();
     void states();
     void changeStatesOnce();
@@ -104,6 +107,8 @@ private slots:
     void moveToTop();
     void repeatedNames();
     void tapAndCaptions();
+    void textsFit_data();
+    void textsFit();
 };
 
 void TestIconGrid::entranceList()
@@ -265,6 +270,20 @@ void TestIconGrid::swipes()
     QList<bool> down = {true, true, true};
     down[page] = false;
     QCOMPARE(dotsDown(view.get()), down);
+}
+
+void TestIconGrid::dragOfExactlyAPage()
+{
+    // The finger takes the grid right onto page 1: no animation is needed,
+    // and page 1 is current all the same.
+    auto view = viewport(40);
+    view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+    drag(view.get(), QPoint(1300, 300), QPoint(1300 - 1366, 300), 1);
+    QCOMPARE(view->grid()->x(), -1366);
+    QVERIFY(animationOf(view.get())->state() != QAbstractAnimation::Running);
+    QCOMPARE(view->grid()->getCurrentPage(), 1);
+    QCOMPARE(dotsDown(view.get()), (QList<bool>{true, false, true}));
 }
 
 void TestIconGrid::dragFollowsInSteps()
@@ -440,6 +459,25 @@ void TestIconGrid::tapAndCaptions()
     QCOMPARE(view->grid()->icon(QStringLiteral("app0"))->iconText(), QStringLiteral("Radio"));
     QCOMPARE(view->grid()->icon(QStringLiteral("app2"))->iconText(), QStringLiteral("App 2"));
     view->refreshDisplay(QSharedPointer<QList<EntranceInfo_t>>());
+}
+
+void TestIconGrid::textsFit_data()
+{
+    QTest::addColumn<QSize>("screen");
+    for (const QSize &screen : pk::unitScreens())
+        QTest::newRow(qPrintable(pk::screenName(screen))) << screen;
+}
+
+void TestIconGrid::textsFit()
+{
+    QFETCH(QSize, screen);
+    QVERIFY(kxappframework::UIManager::setScreenSize(screen));
+    auto list = QSharedPointer<QList<EntranceInfo_t>>::create();
+    for (const char *caption : {"Radio", "USB", "Bluetooth Music", "Phone", "Settings", "Apple CarPlay", "Android Auto"})
+        list->append({QLatin1String(caption), QStringLiteral(":/images/x"), QLatin1String(caption), 1});
+    GridWidget view(list, kxappframework::UIManager::getMainAreaRect(), false);
+    view.show();
+    PK_VERIFY_TEXTS_FIT(&view);
 }
 
 PK_TEST_MAIN(TestIconGrid)

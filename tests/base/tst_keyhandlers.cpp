@@ -7,6 +7,7 @@
 #include "keystate.h"
 
 #include "base/basecontrol/basecontrol.h"
+#include "base/TFTStandby/tftstandby.h"
 #include "base/screensaver/screensaver.h"
 #include "dialog/comdialog/comdialog.h"
 
@@ -354,12 +355,15 @@ void tst_KeyHandlers::clockKeyTogglesTheSaver()
     m_control->handleMcuKey(70, 1);
     QVERIFY(ScreenSaver::instanceIsNull());
 
-    // In standby the key leaves standby and closes a visible saver.
+    // In standby the key leaves standby: the standby page and a visible
+    // saver close.
     m_control->handleMcuKey(70, 1);
     m_control->mTFTStandby = true;
+    TFTStandby::getInstance()->showTFTStandby();
     m_effects.clear();
     m_control->handleMcuKey(70, 1);
     QVERIFY(!m_control->mTFTStandby);
+    QVERIFY(TFTStandby::instanceIsNull());
     QVERIFY(ScreenSaver::instanceIsNull());
     QCOMPARE(m_effects, QStringList({"mcu 12 4 0"}));
 

@@ -92,6 +92,8 @@ private slots:
     void largeCopyIsExactAndMoves();
     void stoppedCopyKeepsTheOld();
     void sameFileIsLeftAlone();
+    void sourceChangedMidCopy_data();
+    void sourceChangedMidCopy();
     void fullDiskKeepsTheOld();
     void replicatorRelaysTheEnd();
     void replicatorWithUnequalListsDoesNothing();
@@ -221,6 +223,48 @@ void TestMCopyFileThread::sameFileIsLeftAlone()
     const Run r = runThread(thread);
     QCOMPARE(r.statuses, QList<int>({4, 4, 2}));
     QCOMPARE(readAll(path("one")), QByteArray("precious"));
+}
+
+void TestMCopyFileThread::sourceChangedMidCopy_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("truncated") << "truncate";
+    QTest::newRow("removed") << "remove";
+    QTest::newRow("grown") << "grow";
+    QTest::newRow("replaced") << "replace";
+}
+
+void TestMCopyFileThread::sourceChangedMidCopy()
+{
+    QFETCH(QString, change);
+    const QString src = path("src.bin");
+    writeFile(src, pattern(8 * 1024 * 1024));
+    writeFile(path("out/dst.bin"), "old destination");
+    MCopyFileThread thread({src}, {path("out/dst.bin")});
+    // Run on the copy thread between two blocks, once.
+    bool done = false;
+    QObject::connect(&thread, &MCopyFileThread::handleProgress, &thread, [&, change](float) {
+        if (done)
+            return;
+        done = true;
+        if (change == "truncate")
+            QFile(src).resize(1024 * 1024);
+        else if (change == "remove")
+            QFile::remove(src);
+        else if (change == "grow") {
+            QFile f(src);
+            f.open(QIODevice::Append);
+            f.write("more");
+        } else {
+            QFile::remove(src);
+            writeFile(src, pattern(8 * 1024 * 1024));
+        }
+    }, Qt::DirectConnection);
+    const Run r = runThread(thread);
+    QVERIFY(done);
+    QCOMPARE(r.statuses, QList<int>({4, 2}));
+    QCOMPARE(readAll(path("out/dst.bin")), QByteArray("old destination"));
+    QCOMPARE(filesUnder(path("out")), QStringList{"dst.bin"});
 }
 
 void TestMCopyFileThread::fullDiskKeepsTheOld()

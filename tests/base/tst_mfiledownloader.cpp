@@ -1,4 +1,5 @@
 #include "pktest.h"
+#include "tests/dialog/formcheck.h"
 #include "progresswire.h"
 #include "recordingrunner.h"
 #include "smalldisk.h"
@@ -93,6 +94,7 @@ private slots:
     void refusedBeforeTheAgent_data();
     void refusedBeforeTheAgent();
     void progressAndInfo();
+    void longIdAndTranslations();
     void finishedReplacesTheFile();
     void failedKeepsTheOldFile();
     void agentEndsWithoutRecord();
@@ -105,7 +107,8 @@ private slots:
     void fullDisk();
 
 private:
-    std::unique_ptr<MFileDownloader> make(const QString &url, bool dialog = true);
+    std::unique_ptr<MFileDownloader> make(const QString &url, bool dialog = true,
+                                          const QString &downloadId = QStringLiteral("otaFile1"));
     RecordedHandle *agentHandle() const;
     QString agentArg(int i) const;
 
@@ -137,10 +140,10 @@ void TestMFileDownloader::cleanup()
     PK_VERIFY_NO_LEAKS();
 }
 
-std::unique_ptr<MFileDownloader> TestMFileDownloader::make(const QString &url, bool dialog)
+std::unique_ptr<MFileDownloader> TestMFileDownloader::make(const QString &url, bool dialog, const QString &downloadId)
 {
     QString u = url;
-    QString id = QStringLiteral("otaFile1");
+    QString id = downloadId;
     QString msg = QStringLiteral("Downloading");
     return std::make_unique<MFileDownloader>(u, m_save, id, dialog, msg);
 }
@@ -230,6 +233,23 @@ void TestMFileDownloader::progressAndInfo()
     QCOMPARE(dialog->findChild<MProgressBar *>("progressBar")->currentValue(), 99);
     QCOMPARE(dialog->findChild<QLabel *>("infoLabel")->text(),
              QStringLiteral("Downloading[1/3], download speed:<b>12KB/s</b>, download size:1MB/2MB"));
+}
+
+void TestMFileDownloader::longIdAndTranslations()
+{
+    // The id the caller chose is not the one on the wire: any length works.
+    const QString longId = QStringLiteral("ota-update-pack-for-the-head-unit-v2.bin");
+    formcheck::ContextTranslator translator;
+    QVERIFY(QCoreApplication::installTranslator(&translator));
+    auto dl = make("http://127.0.0.1/l", true, longId);
+    QSignalSpy status(dl.get(), SIGNAL(downloadStatus(QString,MFileCopyDownloadStatus)));
+    FakeAgent agent;
+    QVERIFY(agent.connect(agentArg(2)));
+    agent.send(wire::record(50, 2048, 4096, 0, "1KB/s") + wire::record(0, 0, 0, 2));
+    QTRY_COMPARE(status.count(), 1);
+    QCOMPARE(status.at(0).at(0).toString(), longId);
+    QCOMPARE(promptText(), QStringLiteral("QObject|Download failed!"));
+    QCoreApplication::removeTranslator(&translator);
 }
 
 void TestMFileDownloader::finishedReplacesTheFile()

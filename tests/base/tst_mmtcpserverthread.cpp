@@ -51,6 +51,7 @@ private slots:
     void headers_data();
     void headers();
     void claimedOnlyOnce();
+    void slowHeaderIsDropped();
     void headerWithFirstRecord();
     void settleWithoutConnection();
     void records_data();
@@ -164,6 +165,28 @@ void TestMMTcpServerThread::claimedOnlyOnce()
     MMTcpServerThread::forgetConnection("once");
     QVERIFY(first.closedByServer());
     QVERIFY(!MMTcpServerThread::takeConnection("once", announced.at(0).at(2).toInt()));
+}
+
+void TestMMTcpServerThread::slowHeaderIsDropped()
+{
+    // A connection that never completes its header would hold a place for
+    // ever: closed after the header time-out (5 s on the unit), and it
+    // holds up no one meanwhile.
+    MMTcpServerThread::setHeaderTimeout(1000);
+    MMTcpServerThread::expectConnection("slow");
+    QSignalSpy announced(m_server, SIGNAL(newConnection(MTcpConnectType,QString,int)));
+    Agent slow;
+    QVERIFY(slow.connect(m_port));
+    slow.send(wire::header(1, "slow").left(20));
+    Agent other;
+    QVERIFY(other.connect(m_port));
+    other.send(wire::header(1, "slow"));
+    QTRY_COMPARE(announced.count(), 1);
+    QCOMPARE(slow.socket.state(), QAbstractSocket::ConnectedState);
+    QVERIFY(slow.closedByServer());
+    QCOMPARE(announced.count(), 1);
+    MMTcpServerThread::forgetConnection("slow");
+    MMTcpServerThread::setHeaderTimeout(5000);
 }
 
 void TestMMTcpServerThread::headerWithFirstRecord()

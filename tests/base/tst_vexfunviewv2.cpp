@@ -246,6 +246,35 @@ private slots:
         QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1String(", "))));
     }
 
+    // The zones overlap by the form's geometry: where two overlap, at most
+    // one of them draws, whatever their levels, so both stay legible.
+    void overlappingZonesStayApart()
+    {
+        QStringList clashes;
+        for (int a = 0; a < 8; ++a) {
+            for (int b = a + 1; b < 8; ++b) {
+                const QRect both = zone(a)->geometry() & zone(b)->geometry();
+                if (both.isEmpty())
+                    continue;
+                for (int va = 0; va < 5; ++va) {
+                    const QImage ia(zone(a)->normalImage(va));
+                    const QImage ib(zone(b)->normalImage(va));
+                    for (int y = both.top(); y <= both.bottom(); ++y) {
+                        for (int x = both.left(); x <= both.right(); ++x) {
+                            const QPoint p(x, y);
+                            if (qAlpha(ia.pixel(p - zone(a)->pos())) > 0 && qAlpha(ib.pixel(p - zone(b)->pos())) > 0) {
+                                clashes << QStringLiteral("bsd%1/bsd%2 level %3 at %4,%5").arg(a).arg(b).arg(va).arg(x).arg(y);
+                                y = both.bottom();
+                                break;
+                            }
+                        }
+                    }
+                }
+            }
+        }
+        QVERIFY2(clashes.isEmpty(), qPrintable(clashes.join(QLatin1String(", "))));
+    }
+
     void warningLevel_data()
     {
         QTest::addColumn<int>("level");

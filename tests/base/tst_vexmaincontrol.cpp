@@ -4,6 +4,7 @@
 #include "tests/dialog/formcheck.h"
 
 #include "base/basecontrol/basecontrol.h"
+#include "base/vexfunviewV2/vexfunviewtpms.h"
 #include "base/vexfunviewV2/vexfunviewv2.h"
 #include "base/vexfunviewV2/vexmaincontrol.h"
 
@@ -490,8 +491,8 @@ private slots:
         QTest::newRow("exit slot without an id") << 1;
         QTest::newRow("exit slot with an id") << 2;
         QTest::newRow("camera signal") << 3;
-        // No tyre-pressure view can be made yet: the tap leaves no view open.
-        QTest::newRow("tyre-pressure button") << 4;
+        // The tap opens the tyre-pressure view; its back button then closes all.
+        QTest::newRow("tyre-pressure button, then back") << 4;
     }
 
     void closingClearsOpenedByUser()
@@ -508,7 +509,12 @@ private slots:
         case 1: emit exitWithoutId(); break;
         case 2: emit exitWithId(QStringLiteral("ID_back")); break;
         case 3: ctl->cameraSigSlot(true); break;
-        default: tap(child<KxIconButton>(QStringLiteral("tpmsButton"))); break;
+        default:
+            tap(child<KxIconButton>(QStringLiteral("tpmsButton")));
+            QVERIFY(ctl->tpmsView());
+            tap(ctl->tpmsView()->findChild<KxIconButton *>(QStringLiteral("backButton")));
+            QVERIFY(!ctl->tpmsView());
+            break;
         }
         QVERIFY(!ctl->bsdView());
         QVERIFY(!ctl->openedByUser());

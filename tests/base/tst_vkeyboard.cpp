@@ -1,4 +1,5 @@
 #include "pktest.h"
+#include "textfit.h"
 
 #include "base/vkeyboard/vkeyboard.h"
 
@@ -73,6 +74,8 @@ private slots:
     void okText();
     void nesting();
     void labelKeys();
+    void textsFit();
+    void logsNoTypedCharacter();
 };
 
 void TestVKeyboard::formTree()
@@ -120,10 +123,12 @@ void TestVKeyboard::formTree()
     QCOMPARE(key(&kb, "B")->geometry(), QRect(529, 191, 97, 91));
     QCOMPARE(key(&kb, "KeyBtn_Search")->geometry(), QRect(979, 100, 151, 90));
     QCOMPARE(key(&kb, "KeyBtn_Space")->geometry(), QRect(829, 191, 295, 91));
-    for (const char *name : {"KeyBtn_Search", "KeyBtn_Space"}) {
-        QCOMPARE(key(&kb, name)->font().pointSize(), 34);
+    for (const char *name : {"KeyBtn_Search", "KeyBtn_Space"})
         QCOMPARE(key(&kb, name)->pressTextColor(), QColor(255, 255, 255));
-    }
+    QCOMPARE(key(&kb, "KeyBtn_Space")->font().pointSize(), 34);
+    // "Search" at 34 pt is wider than its key: the largest size that fits.
+    const int searchSize = key(&kb, "KeyBtn_Search")->font().pointSize();
+    QVERIFY2(searchSize < 34 && searchSize > 12, qPrintable(QString::number(searchSize)));
     QCOMPARE(key(&kb, "KeyBtn_Search")->normalImage(), QStringLiteral(":/images/keyboard/SEARCH-N.png"));
 
     {
@@ -297,6 +302,7 @@ void TestVKeyboard::okText()
     QCOMPARE(key(&kb, "KeyBtn_Search")->displayText(), QStringLiteral("Search"));
     kb.setOKBtnText(QStringLiteral("OK"));
     QCOMPARE(key(&kb, "KeyBtn_Search")->displayText(), QStringLiteral("OK"));
+    QCOMPARE(key(&kb, "KeyBtn_Search")->font().pointSize(), 34);
     QCOMPARE(key(&kb, "KeyBtn_Search")->buttonID(), QStringLiteral("ID_search"));
     kb.dealwithKeysClicked(QStringLiteral("ID_search"));
     QCoreApplication::sendPostedEvents();
@@ -360,6 +366,32 @@ void TestVKeyboard::labelKeys()
     QCOMPARE(host.keys.at(2).code, int(Qt::Key_Search));
     QCOMPARE(host.keys.at(2).text, QStringLiteral("ID_search"));
     QCOMPARE(host.keys.at(3).code, int(Qt::Key_Search));
+}
+
+void TestVKeyboard::textsFit()
+{
+    vKeyboard kb;
+    kb.show();
+    PK_VERIFY_TEXTS_FIT(&kb);
+    kb.initCapsLockState(true);
+    PK_VERIFY_TEXTS_FIT(&kb);
+}
+
+void TestVKeyboard::logsNoTypedCharacter()
+{
+    QLoggingCategory::setFilterRules(QStringLiteral("panekit.views.debug=true"));
+    vKeyboard kb;
+    // The debug lines name the function keys, never what was typed.
+    QTest::ignoreMessage(QtDebugMsg, "dealwithKeysClicked \"(character)\"");
+    kb.dealwithKeysClicked(QStringLiteral("Q"));
+    QTest::ignoreMessage(QtDebugMsg, "dealwithKeysClicked \"(character)\"");
+    kb.dealwithKeysClicked(QStringLiteral("num7"));
+    QTest::ignoreMessage(QtDebugMsg, "dealwithKeysLongClicked \"(character)\"");
+    kb.dealwithKeysLongClicked(QStringLiteral("P"));
+    QTest::ignoreMessage(QtDebugMsg, "dealwithKeysClicked \"ID_Space\"");
+    kb.dealwithKeysClicked(QStringLiteral("ID_Space"));
+    QLoggingCategory::setFilterRules(QString());
+    QCoreApplication::removePostedEvents(&kb);
 }
 
 PK_TEST_MAIN(TestVKeyboard)

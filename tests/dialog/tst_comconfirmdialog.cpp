@@ -65,6 +65,7 @@ private slots:
     void panelPicture();
     void textOperations();
     void reverseGuard();
+    void longMessageWraps();
     void textsFit_data();
     void textsFit();
 };
@@ -339,6 +340,32 @@ void TestComConfirmDialog::reverseGuard()
     dialog->setBtnNum(0);
     dialog->setDialogBkg(QStringLiteral(":/image/Bk.png"));
     QCOMPARE(child<QLabel>(dialog.get(), "message")->text(), QStringLiteral("Later"));
+}
+
+// A message that fits keeps one line and the panel its width; a longer one
+// wraps over the whole room, not the narrow column a wrapped label asks for.
+void TestComConfirmDialog::longMessageWraps()
+{
+    kxappframework::UIManager::screenWindow()->show();
+    ComConfirmDialog dialog(QRect(102, 0, 922, 600), QStringLiteral("Restore factory settings?"), 2,
+                            kxappframework::UIManager::getUIHerarchy(0));
+    dialog.show();
+    auto *label = child<QLabel>(&dialog, "message");
+    auto *panel = child<QWidget>(&dialog, "dialog");
+    QVERIFY(!label->wordWrap());
+    const int oneLine = label->width();
+    QVERIFY(oneLine >= label->sizeHint().width());
+
+    dialog.setMessage(QStringLiteral("New device Phone detected, do you want to switch to the new device?"));
+    QCoreApplication::sendPostedEvents();
+    dialog.layout()->activate();
+    QVERIFY(label->wordWrap());
+    QVERIFY(label->width() > oneLine);
+    QVERIFY(panel->width() > 800);
+    PK_VERIFY_TEXTS_FIT(&dialog);
+
+    dialog.setMessage(QStringLiteral("Restore factory settings?"));
+    QVERIFY(!label->wordWrap());
 }
 
 // The library's texts, at both screens, on the layer it shows them on.

@@ -1,4 +1,5 @@
 #include "pktest.h"
+#include "textfit.h"
 
 #include "dialog/comkeyboard/comkeyboard.h"
 #include "dialog/comkeyboard/lkeyboardbutton.h"
@@ -100,6 +101,8 @@ private slots:
     void returnThenOk();
     void titleAndBackground();
     void images();
+    void textsFit_data();
+    void textsFit();
 };
 
 void TestComKeyboard::geometry()
@@ -199,6 +202,8 @@ void TestComKeyboard::boards()
     QCOMPARE(modeKey(kb)->pressImage(), modeImage == QLatin1String(":/comimage/09_but01")
                                             ? modeImage : QStringLiteral(":/comimage/09_capslock_d"));
     QCOMPARE(mediumKeys(kb).at(1)->displayText(), switchText);
+    // The mode key keeps the keys' size unless its label would be cut.
+    QCOMPARE(modeKey(kb)->fontSize() == 36, modeText.size() < 2);
 }
 
 void TestComKeyboard::transitions()
@@ -318,6 +323,30 @@ void TestComKeyboard::images()
         {":/comimage/09_backspace_d", {170, 84}}};
     for (const auto &image : images)
         QCOMPARE(QPixmap(image.first).size(), image.second);  // found without the suffix
+}
+
+void TestComKeyboard::textsFit_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::newRow("upper") << 0;
+    QTest::newRow("lower") << 1;
+    QTest::newRow("symbols") << 2;
+    QTest::newRow("digits") << 3;
+}
+
+void TestComKeyboard::textsFit()
+{
+    QFETCH(int, mode);
+    ComKeyboard kb(Screen);
+    kb.setTitle(QStringLiteral("Wi-Fi password"));
+    switch (mode) {
+    case 0: kb.setUpperEnTypeBoard(); break;
+    case 2: kb.setSymTypeBoard(); break;
+    case 3: kb.setNumTypeBoard(); break;
+    default: break;
+    }
+    kb.show();
+    PK_VERIFY_TEXTS_FIT(&kb);
 }
 
 PK_TEST_MAIN(TestComKeyboard)

@@ -1,8 +1,10 @@
 #include "pktest.h"
+#include "textfit.h"
 
 #include "dialog/comlist/comlist.h"
 #include "dialog/comlist/comlistmodel.h"
 
+#include "appframework/uimanager.h"
 #include "widgets/kxtablelist.h"
 
 #include <QHeaderView>
@@ -48,6 +50,8 @@ private slots:
     void tap();
     void setListDataResetsOnce();
     void rowCountPastData();
+    void textsFit_data();
+    void textsFit();
 };
 
 void TestComList::viewTree()
@@ -170,6 +174,24 @@ void TestComList::rowCountPastData()
 
     QVERIFY(QMetaObject::invokeMethod(&list, "itemClied", Q_ARG(QModelIndex, model->index(2))));
     QCOMPARE(clicked.count(), 0);
+}
+
+void TestComList::textsFit_data()
+{
+    QTest::addColumn<QSize>("screen");
+    for (const QSize &screen : pk::unitScreens())
+        QTest::newRow(qPrintable(pk::screenName(screen))) << screen;
+}
+
+void TestComList::textsFit()
+{
+    QFETCH(QSize, screen);
+    QVERIFY(kxappframework::UIManager::setScreenSize(screen));
+    const QRect main = kxappframework::UIManager::getMainAreaRect();
+    ComList list(QStringLiteral("Wallpapers"), rows({"Amber", "Blue", "Green"}),
+                 QRect(main.x() + main.width() / 4, main.y(), main.width() / 2, main.height()));
+    list.show();
+    PK_VERIFY_TEXTS_FIT(&list);
 }
 
 PK_TEST_MAIN(TestComList)

@@ -1,10 +1,12 @@
 #include "pktest.h"
+#include "textfit.h"
 
 #include "formcheck.h"
 
 #include "dialog/comloading/comloading.h"
 
 #include "appdata/appdata.h"
+#include "appframework/uimanager.h"
 #include "widgets/kxloadinground.h"
 #include "widgets/kxmaskbackground.h"
 
@@ -57,6 +59,8 @@ private slots:
     void touchesReachParent();
     void backgroundColor();
     void reverseGuard();
+    void textsFit_data();
+    void textsFit();
 };
 
 void TestComLoading::formTree_data()
@@ -228,6 +232,22 @@ void TestComLoading::reverseGuard()
     QVERIFY(!hideTimer(&overlay));
     overlay.setProgress(50);
     QCOMPARE(child<KxLoadingRound>(&overlay, "loadingRound")->index(), 50);
+}
+
+void TestComLoading::textsFit_data()
+{
+    QTest::addColumn<QSize>("screen");
+    for (const QSize &screen : pk::unitScreens())
+        QTest::newRow(qPrintable(pk::screenName(screen))) << screen;
+}
+
+void TestComLoading::textsFit()
+{
+    QFETCH(QSize, screen);
+    QVERIFY(kxappframework::UIManager::setScreenSize(screen));
+    ComLoading overlay(kxappframework::UIManager::getMainAreaRect());
+    overlay.show();
+    PK_VERIFY_TEXTS_FIT(&overlay);
 }
 
 PK_TEST_MAIN(TestComLoading)

@@ -1,4 +1,5 @@
 #include "pktest.h"
+#include "textfit.h"
 
 #include "formcheck.h"
 
@@ -70,6 +71,8 @@ private slots:
     void exitRequests();
     void message();
     void images();
+    void textsFit_data();
+    void textsFit();
 };
 
 void TestComPassWord::formTree_data()
@@ -301,6 +304,21 @@ void TestComPassWord::images()
     auto *button = child<KxIconButton>(&view, "deleteBtn");
     QCOMPARE(QPixmap(button->normalImage()).size(), QSize(60, 31));
     QCOMPARE(QPixmap(button->pressImage()).size(), QSize(60, 31));
+}
+
+void TestComPassWord::textsFit_data()
+{
+    QTest::addColumn<QSize>("screen");
+    for (const QSize &screen : pk::unitScreens())
+        QTest::newRow(qPrintable(pk::screenName(screen))) << screen;
+}
+
+void TestComPassWord::textsFit()
+{
+    QFETCH(QSize, screen);
+    ComPassWord view(QRect(QPoint(0, 0), screen), false);
+    view.show();
+    PK_VERIFY_TEXTS_FIT(&view);
 }
 
 PK_TEST_MAIN(TestComPassWord)

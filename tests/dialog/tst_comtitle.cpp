@@ -1,4 +1,5 @@
 #include "pktest.h"
+#include "textfit.h"
 
 #include "formcheck.h"
 
@@ -24,6 +25,7 @@ private slots:
     void setTitle();
     void returnClicks();
     void ownership();
+    void textsFit();
 };
 
 void TestComTitle::construction()
@@ -122,6 +124,16 @@ void TestComTitle::ownership()
     QVERIFY(button);
     QVERIFY(label);
     QCOMPARE(button->parentWidget(), &view);
+}
+
+void TestComTitle::textsFit()
+{
+    QWidget view;
+    view.resize(1024, 600);
+    auto *row = new ComTitle(&view, QStringLiteral("Wi-Fi password"));
+    view.setLayout(row);
+    view.show();
+    PK_VERIFY_TEXTS_FIT(&view);
 }
 
 PK_TEST_MAIN(TestComTitle)

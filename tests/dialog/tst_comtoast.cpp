@@ -1,10 +1,12 @@
 #include "pktest.h"
+#include "textfit.h"
 
 #include "formcheck.h"
 
 #include "dialog/comtoast/comtoast.h"
 
 #include "appdata/appdata.h"
+#include "appframework/uimanager.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -37,6 +39,8 @@ private slots:
     void lifetime_data();
     void lifetime();
     void messages();
+    void textsFit_data();
+    void textsFit();
 };
 
 void TestComToast::formTree_data()
@@ -131,6 +135,26 @@ void TestComToast::messages()
     QCOMPARE(child<QLabel>(&toast, "message")->text(), QStringLiteral("Deleted"));
     toast.setImage(QStringLiteral(":/image/04_del_n.png"));
     QCOMPARE(child<QLabel>(&toast, "image")->text(), QStringLiteral("TextLabel"));
+}
+
+void TestComToast::textsFit_data()
+{
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<QString>("text");
+    for (const QSize &screen : pk::unitScreens()) {
+        for (const QString &text : {QStringLiteral("Saved"), QStringLiteral("Settings saved, the unit restarts now")})
+            QTest::newRow(qPrintable(pk::screenName(screen) + QStringLiteral(": ") + text)) << screen << text;
+    }
+}
+
+void TestComToast::textsFit()
+{
+    QFETCH(QSize, screen);
+    QFETCH(QString, text);
+    QVERIFY(kxappframework::UIManager::setScreenSize(screen));
+    ComToast toast(kxappframework::UIManager::getMainAreaRect(), text, 1500, QString());
+    toast.show();
+    PK_VERIFY_TEXTS_FIT(&toast);
 }
 
 PK_TEST_MAIN(TestComToast)

@@ -1,4 +1,5 @@
 #include "pktest.h"
+#include "textfit.h"
 
 #include "formcheck.h"
 
@@ -70,6 +71,7 @@ private slots:
     void storedCodes_data();
     void storedCodes();
     void images();
+    void textsFit();
 };
 
 void TestPassWordKeyPad::formTree_data()
@@ -331,6 +333,18 @@ void TestPassWordKeyPad::images()
         QCOMPARE(QPixmap(key->pressImage()).size(), key->size());
     }
     QCOMPARE(QPixmap(child<KxBackgroundImage>(&pad, "bkg")->pixmapPath()).size(), QSize(774, 535));
+}
+
+void TestPassWordKeyPad::textsFit()
+{
+    passWordKeyPad pad(Area);
+    pad.show();
+    PK_VERIFY_TEXTS_FIT(&pad);
+    pad.enterButtonPressedSlot();  // "Error!"
+    PK_VERIFY_TEXTS_FIT(&pad);
+    for (int i = 0; i < 9; ++i)
+        pad.keyButtonPressedSlot(QStringLiteral("1"));
+    PK_VERIFY_TEXTS_FIT(&pad);
 }
 
 PK_TEST_MAIN(TestPassWordKeyPad)

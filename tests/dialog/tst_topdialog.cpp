@@ -69,6 +69,8 @@ private slots:
     void touches_data();
     void touches();
     void message();
+    void answerableWithoutImages_data();
+    void answerableWithoutImages();
     void textsFit_data();
     void textsFit();
 };
@@ -298,6 +300,31 @@ void TestTopDialog::message()
 
     auto withText = stripDialog(QRect(0, 0, 1024, 600), Both, QStringLiteral("Hello"));
     QCOMPARE(child<QLabel>(withText.get(), "message")->text(), QStringLiteral("Hello"));
+}
+
+void TestTopDialog::answerableWithoutImages_data()
+{
+    QTest::addColumn<QSize>("screen");
+    for (const QSize &screen : pk::unitScreens())
+        QTest::newRow(qPrintable(pk::screenName(screen))) << screen;
+}
+
+// The host did not supply the button images: the buttons keep a finger's
+// room and a tap on each still answers.
+void TestTopDialog::answerableWithoutImages()
+{
+    QFETCH(QSize, screen);
+    auto dialog = stripDialog(QRect(QPoint(0, 0), screen));
+    dialog->show();
+    QSignalSpy clicked(dialog.get(), SIGNAL(btnClicked(TopDialog::BtnFlag)));
+    for (KxIconButton *button : {okButton(dialog.get()), cancelButton(dialog.get())}) {
+        QVERIFY(button->width() >= 48 && button->height() >= 40);
+        QVERIFY(strip(dialog.get())->rect().contains(button->geometry()));
+        QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+    }
+    QCOMPARE(clicked.count(), 2);
+    QCOMPARE(clicked.at(0).at(0).value<TopDialog::BtnFlag>(), TopDialog::BtnOk);
+    QCOMPARE(clicked.at(1).at(0).value<TopDialog::BtnFlag>(), TopDialog::BtnCancel);
 }
 
 // The library's texts, at both screens, on the layer it shows them on.

@@ -27,7 +27,10 @@ inline void note()
 
 #ifdef PK_SANITIZED
 
-#include <sanitizer/allocator_interface.h>
+// From the sanitizer runtimes' allocator interface (GCC ships no header
+// for it).
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*mallocHook)(const volatile void *, std::size_t),
+                                                        void (*freeHook)(const volatile void *));
 
 namespace {
 void mallocHook(const volatile void *, std::size_t)

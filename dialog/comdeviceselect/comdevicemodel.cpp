@@ -1,0 +1,55 @@
+#include "dialog/comdeviceselect/comdevicemodel.h"
+
+#include "widgets/kxtablelist.h"
+
+ComDeviceModel::ComDeviceModel(ComDeviceSelect::ComDeviceType type, QObject *parent)
+    : QAbstractListModel(parent)
+    , m_type(type)
+{
+}
+
+void ComDeviceModel::setLightDevice(QString path)
+{
+    beginResetModel();
+    m_lightPath = path;
+    endResetModel();
+}
+
+void ComDeviceModel::refreshModel()
+{
+    beginResetModel();
+    // Neighbours swap only on a strictly greater index: equal slots keep the
+    // order the creator's hash gave them.
+    for (int end = m_devices.size() - 1; end > 0; --end) {
+        for (int i = 0; i < end; ++i) {
+            if (m_devices.at(i).index > m_devices.at(i + 1).index)
+                m_devices.swapItemsAt(i, i + 1);
+        }
+    }
+    m_rowCount = m_devices.size();
+    endResetModel();
+}
+
+int ComDeviceModel::rowCount(const QModelIndex &) const
+{
+    return m_rowCount;
+}
+
+QVariant ComDeviceModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() < 0 || index.row() >= m_rowCount || index.row() >= m_devices.size())
+        return QVariant();
+    const ComDeviceInfo &device = m_devices.at(index.row());
+    switch (role) {
+    case KxTableList::KindRole:
+        return int(KxTableList::TextItems);
+    case KxTableList::TextRole: {
+        const QString prefix = m_type == ComDeviceSelect::UsbDevice ? QStringLiteral("USB ") : QStringLiteral("Card ");
+        return prefix + QChar(ushort('A' + device.index));
+    }
+    case KxTableList::HighlightRole:
+        return device.path == m_lightPath;
+    default:
+        return QVariant();
+    }
+}

@@ -1,0 +1,52 @@
+// Plays the demo script at one screen size and compares every screenshot
+// with its committed reference.
+//
+//   visualcheck HOST SCRIPT WxH REFERENCES OUT
+
+#include "imagecompare.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QProcess>
+
+#include <cstdio>
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() != 6) {
+        fprintf(stderr, "usage: visualcheck HOST SCRIPT WxH REFERENCES OUT\n");
+        return 2;
+    }
+    const QString out = args.at(5);
+    QDir(out).removeRecursively();
+    QDir().mkpath(out);
+
+    QProcess host;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), out);
+    host.setProcessEnvironment(env);
+    host.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    host.setStandardOutputFile(QDir(out).filePath(QStringLiteral("host.log")));
+    host.start(args.at(1), {QStringLiteral("--size"), args.at(3), QStringLiteral("--script"), args.at(2),
+                            QStringLiteral("--out"), QDir(out).filePath(QStringLiteral("shots"))});
+    if (!host.waitForFinished(120000) || host.exitStatus() != QProcess::NormalExit || host.exitCode() != 0) {
+        fprintf(stderr, "the demo host failed (exit %d); its output: %s\n", host.exitCode(),
+                qPrintable(QDir(out).filePath(QStringLiteral("host.log"))));
+        return 1;
+    }
+
+    const visual::Report report = visual::checkFolder(args.at(4), QDir(out).filePath(QStringLiteral("shots")),
+                                                      QDir(out).filePath(QStringLiteral("diff")));
+    for (const QString &name : report.fresh)
+        printf("new shot without a reference: %s (scripts/update-visual adds it)\n", qPrintable(name));
+    for (const QString &line : report.failures)
+        printf("FAIL %s\n", qPrintable(line));
+    printf("%s: %d shots compared, %d differ, %d new\n", qPrintable(args.at(3)), report.compared,
+           int(report.failures.size()), int(report.fresh.size()));
+    if (!report.ok())
+        printf("after a deliberate change of the look: scripts/update-visual\n");
+    return report.ok() ? 0 : 1;
+}
