@@ -36,6 +36,14 @@ void discard(QtMsgType, const QMessageLogContext &, const QString &)
 
 } // namespace
 
+// Qt 5.15's JSON parser itself leaks on a duplicate key whose first value is
+// an object (corpus input regression-duplicate-key); Debian's Qt has no
+// symbols to name the function, so this target alone lets Qt Core's go.
+extern "C" const char *__lsan_default_suppressions()
+{
+    return "leak:libQt5Core.so\nleak:libfontconfig.so\n";
+}
+
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
