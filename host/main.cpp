@@ -72,6 +72,9 @@ int main(int argc, char *argv[])
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("panekit-host"));
+    // The download agent beside the host once installed, in its build folder before.
+    qputenv("PATH", (QCoreApplication::applicationDirPath() + QStringLiteral(":" PANEKIT_AGENT_DIR ":")).toLocal8Bit()
+                        + qgetenv("PATH"));
 
     host::Context ctx;
     const QString error = host::startHost(QDir(outPath).absolutePath(), ctx);

@@ -273,7 +273,8 @@ void OtaAvailableSwList::showDetails(int index)
     if (index < 0 || index >= m_swList.size())
         return;
     if (!m_detailDialog) {
-        m_detailDialog = new ComDetailsMsgDialog(kxappframework::UIManager::getMainAreaRect(), this);
+        // The main area, in the view's own coordinates: the view already sits on it.
+        m_detailDialog = new ComDetailsMsgDialog(kxappframework::UIManager::getMainAreaRect().translated(-pos()), this);
         connect(m_detailDialog, SIGNAL(btnClicked(ComDetailsMsgDialog::BtnId)), this,
                 SLOT(detailDialogBtnClicked(ComDetailsMsgDialog::BtnId)));
     }

@@ -105,6 +105,17 @@ void TestComDetailsMsgDialog::scrollPartsFollowTheText()
     QCOMPARE(textBar(dialog)->value(), 10);
     textBar(dialog)->setValue(42);
     QCOMPARE(custom->value(), 42);
+    // A drag without tracking moves only the slider: sliderMoved carries it.
+    custom->setTracking(false);
+    custom->setSliderDown(true);
+    custom->setSliderPosition(30);
+    QCOMPARE(textBar(dialog)->value(), 30);
+    custom->setSliderDown(false);
+    textBar(dialog)->setTracking(false);
+    textBar(dialog)->setSliderDown(true);
+    textBar(dialog)->setSliderPosition(50);
+    QCOMPARE(custom->value(), 50);
+    textBar(dialog)->setSliderDown(false);
 
     dialog.setDetailMessage("short again");
     QTRY_COMPARE(textBar(dialog)->maximum(), 0);

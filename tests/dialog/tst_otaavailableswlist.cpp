@@ -391,6 +391,9 @@ void TestOtaAvailableSwList::versionAndDetails()
     tap(button);
     auto *dialog = m_view->findChild<ComDetailsMsgDialog *>();
     QVERIFY(dialog && dialog->isVisible());
+    // Over the main area, where the view itself sits.
+    QCOMPARE(QRect(dialog->mapTo(m_view->parentWidget(), QPoint()), dialog->size()),
+             kxappframework::UIManager::getMainAreaRect());
     QCOMPARE(dialog->findChild<QLabel *>("message")->text(),
              QStringLiteral("Are you sure to use this version of software for the upgrade?"));
     QCOMPARE(dialog->findChild<QPlainTextEdit *>("detailMsg")->toPlainText(),
@@ -452,6 +455,18 @@ void TestOtaAvailableSwList::scrollButtons()
     QCOMPARE(table()->verticalScrollBar()->value(), custom->pageStep());
     tap(m_view->findChild<KxIconButton *>("btnUp"));
     QCOMPARE(table()->verticalScrollBar()->value(), 0);
+    // Drags without tracking: sliderMoved carries the position both ways.
+    custom->setTracking(false);
+    custom->setSliderDown(true);
+    custom->setSliderPosition(3);
+    QCOMPARE(table()->verticalScrollBar()->value(), 3);
+    custom->setSliderDown(false);
+    QScrollBar *tableBar = table()->verticalScrollBar();
+    tableBar->setTracking(false);
+    tableBar->setSliderDown(true);
+    tableBar->setSliderPosition(5);
+    QCOMPARE(custom->value(), 5);
+    tableBar->setSliderDown(false);
 }
 
 void TestOtaAvailableSwList::threeFilesInTurn()
@@ -516,6 +531,9 @@ void TestOtaAvailableSwList::oldUpdateFilesGoFirst()
     m_root->put(OtaDir, "kxpf_PU_STM32F103.img.enc");
     m_root->put(OtaDir, "VELMAR_PACK.BIN:old");
     m_root->put(OtaDir, "keep.txt");
+    // An old link at a save path goes, and what it points at stays.
+    m_root->medium("/outside", {"target:precious"});
+    QVERIFY(QFile::link(m_root->path("/outside/target"), m_root->path(OtaDir + "/SOFTWARE_INFO.BIN")));
     open();
     finishList(doc({entry("1", {file("VELMAR_PACK.BIN"), file("SOFTWARE_INFO.BIN")})}));
     choose(0);
@@ -526,6 +544,9 @@ void TestOtaAvailableSwList::oldUpdateFilesGoFirst()
     QVERIFY(!m_root->exists(OtaDir + "/kxpf_PU_STM32F103.img.enc"));
     QVERIFY(!m_root->exists(OtaDir + "/VELMAR_PACK.BIN"));  // unlinked before its download
     QVERIFY(m_root->exists(OtaDir + "/keep.txt"));
+    status("VELMAR_PACK.BIN", 1);  // the second file's download starts: its link goes first
+    QVERIFY(!QFileInfo::exists(m_root->path(OtaDir + "/SOFTWARE_INFO.BIN")));
+    QCOMPARE(m_root->read("/outside/target"), QByteArray("precious"));
 }
 
 void TestOtaAvailableSwList::refusedWithoutUpdateDirectory_data()

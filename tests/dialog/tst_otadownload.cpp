@@ -109,6 +109,7 @@ private slots:
     void wrongDigestStaysOnTheList();
     void brokenSecondFile_data();
     void brokenSecondFile();
+    void killedAgentEndsTheSequence();
     void failedListRunsTheProbe();
     void fullUpdateDirectory();
 
@@ -269,6 +270,30 @@ void TestOtaDownload::brokenSecondFile()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCOMPARE(UIManager::getUIHerarchy(0)->findChildren<ComProgressBarDialog *>().size(), 0);
     QVERIFY(!m_root->exists(OtaDir + "/kxpf_PU_STM32F103.img"));
+}
+
+void TestOtaDownload::killedAgentEndsTheSequence()
+{
+    m_pack = pattern(256 * 1024, 4);
+    serveEntry(md5(m_pack));
+    m_http->setRoute("/pack", m_pack, TestHttpServer::Mode::Slow, 200, 20);
+    openAndWaitForList();
+    choose(0);
+    panekit::ProgramHandle *agent = nullptr;
+    QTRY_VERIFY((agent = m_view->findChild<MFileDownloader *>() ? m_view->findChild<MFileDownloader *>()
+                                                                       ->findChild<panekit::ProgramHandle *>()
+                                                                 : nullptr));
+    QTRY_VERIFY(!UIManager::getUIHerarchy(0)
+                     ->findChild<ComProgressBarDialog *>()
+                     ->findChild<QLabel *>("infoLabel")
+                     ->text()
+                     .isEmpty());  // the agent reports
+    agent->terminate();
+    QTRY_COMPARE_WITH_TIMEOUT(promptText(), QStringLiteral("Download failed!"), 15000);
+    QTest::qWait(100);
+    QCOMPARE(m_runner->agents, 2);
+    QVERIFY(m_view);
+    QVERIFY(!handedOver());
 }
 
 void TestOtaDownload::failedListRunsTheProbe()
