@@ -4,7 +4,7 @@
 // blind-spot popup timer, bit 2 queues byte 1 bytes of the message's data
 // as an outgoing frame, bit 3 fires the tyre-pressure view's no-data timers.
 // Byte 2 opens views before the frame: bit 0 the tyre-pressure view, bit 1
-// the generator view; bit 7 closes them all. So the link's states and the
+// the generator view, bit 2 the RV panel; bit 7 closes them all. So the link's states and the
 // views' display code are reached without waiting on real timers.
 
 #include "base/basecontrol/mcutypes.h"
@@ -54,6 +54,7 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     g_control->showHideBSD(false);
     g_control->showHideTPMS(true);
     g_control->showHideAGS(true);
+    g_control->showHideRV(true);
     g_control->showHideView(0, false);
     QCoreApplication::sendPostedEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -73,6 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         g_control->showHideTPMS(true);
     if (views & 2)
         g_control->showHideAGS(true);
+    if (views & 4)
+        g_control->showHideRV(true);
 
     g_control->ReceiveMcuVEXMsgSlot(message);
 

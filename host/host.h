@@ -11,6 +11,8 @@ class QSize;
 // What the demo host shares between its verb files.
 namespace host {
 
+struct Context;
+
 // The object framework events are posted to: the controller once the host
 // has started it.
 QObject *eventTarget();
@@ -46,6 +48,11 @@ bool writeContactSheet(const QStringList &shots, const QString &path, const QStr
 
 // Starts the library as the real host does (start.cpp).
 void startLibrary();
+
+// Everything the demo host does before its script (start.cpp): its font,
+// the sandbox under outDir, the printing program runner, the screen, the
+// host's images and the library. Returns an error, or an empty string.
+QString startHost(const QString &outDir, Context &ctx);
 
 // Builds the host's status bar on the system bar's rectangle, in place of
 // the one before (verbs_bar.cpp).

@@ -1,5 +1,5 @@
-// Every image the library names but the host owns: the real host brings
-// them in its own resources; the demo host draws a labelled face for each.
+// The images the library names but the host owns and draws as labelled
+// faces at start (hostimages.qrc holds those the host keeps as files).
 
 #include "host.h"
 
@@ -21,7 +21,6 @@ struct HostImage
 const QColor Yes(47, 125, 74);
 const QColor No(154, 59, 59);
 const QColor Picture(28, 52, 92);
-const QColor Icon(70, 80, 96);
 
 const HostImage images[] = {
     // The strip dialog's small buttons.
@@ -33,8 +32,6 @@ const HostImage images[] = {
     {":/image/pop1.png", {600, 340}, Picture, "CAN picture 1"},
     {":/image/pop2.png", {600, 340}, Picture, "CAN picture 2"},
     {":/image/pop3.png", {600, 340}, Picture, "CAN picture 3"},
-    // Projection over Wi-Fi.
-    {":/images/06_wifi_aa", {96, 96}, Icon, "AA"},
 };
 
 } // namespace

@@ -4,62 +4,18 @@
 
 #include "host.h"
 #include "scriptrunner.h"
-
-#include "util/paths.h"
-#include "util/programrunner.h"
+#include "textfit.h"
 
 #include "appframework/uimanager.h"
 #include "record/standinrecord.h"
-#include "settings/datasavecontrol.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFile>
-#include <QFont>
-#include <QFontInfo>
-#include <QLoggingCategory>
-#include <QPixmapCache>
+#include <QFileInfo>
 
 #include <cstdio>
-
-namespace {
-
-// The demo never runs a program for real: it would power off or sync the
-// machine it runs on. It prints what the library asked for instead.
-class PrintingRunner : public panekit::ProgramRunner
-{
-public:
-    panekit::ProgramResult run(const QString &program, const QStringList &arguments, int) override
-    {
-        host::say(QStringLiteral("run: ") + program + QLatin1Char(' ') + arguments.join(QLatin1Char(' ')));
-        panekit::ProgramResult result;
-        result.started = true;
-        result.exitCode = 0;
-        result.output = host::programOutput(program);
-        return result;
-    }
-    bool startDetached(const QString &program, const QStringList &arguments) override
-    {
-        host::say(QStringLiteral("start: ") + program + QLatin1Char(' ') + arguments.join(QLatin1Char(' ')));
-        return true;
-    }
-    // The stand-in download agent is the one program the demo runs for
-    // real: it only fetches a URL into the sandbox.
-    panekit::ProgramHandle *start(const QString &program, const QStringList &arguments, QObject *parent) override
-    {
-        host::say(QStringLiteral("start: ") + program + QLatin1Char(' ') + arguments.join(QLatin1Char(' ')));
-        if (program != QLatin1String("downloadclient"))
-            return nullptr;
-        return m_real.start(program, arguments, parent);
-    }
-
-private:
-    panekit::ProcessRunner m_real;
-};
-
-} // namespace
-
 
 int main(int argc, char *argv[])
 {
@@ -71,6 +27,7 @@ int main(int argc, char *argv[])
     QString scriptPath;
     QString outPath;
     QString sheetPath;
+    bool checkTexts = false;
     {
         // The options before anything needs a display: --help and --verbs
         // work on a machine without one.
@@ -88,8 +45,10 @@ int main(int argc, char *argv[])
                                            QStringLiteral("DIR"), QStringLiteral("out"));
         const QCommandLineOption sheetOption(QStringLiteral("contact-sheet"),
                                              QStringLiteral("After the script, every shot on one page."), QStringLiteral("FILE"));
+        const QCommandLineOption checkOption(QStringLiteral("check-texts"),
+                                             QStringLiteral("At every shot, report each text cut by its widget; exit 3 if any."));
         const QCommandLineOption verbsOption(QStringLiteral("verbs"), QStringLiteral("List the script verbs and exit."));
-        parser.addOptions({sizeOption, scriptOption, outOption, sheetOption, verbsOption});
+        parser.addOptions({sizeOption, scriptOption, outOption, sheetOption, checkOption, verbsOption});
         parser.process(options);
 
         if (parser.isSet(verbsOption)) {
@@ -108,6 +67,7 @@ int main(int argc, char *argv[])
             scriptPath = parser.value(scriptOption);
         outPath = parser.value(outOption);
         sheetPath = parser.value(sheetOption);
+        checkTexts = parser.isSet(checkOption);
     }
 
     QApplication app(argc, argv);
@@ -115,44 +75,25 @@ int main(int argc, char *argv[])
     // The download agent beside the host once installed, in its build folder before.
     qputenv("PATH", (QCoreApplication::applicationDirPath() + QStringLiteral(":" PANEKIT_AGENT_DIR ":")).toLocal8Bit()
                         + qgetenv("PATH"));
-    // One packaged face (fonts-dejavu-core), so that every machine draws the
-    // same pixels for the visual references.
-    QFont font = QApplication::font();
-    font.setFamily(QStringLiteral("DejaVu Sans"));
-    QApplication::setFont(font);
-    if (QFontInfo(font).family() != QLatin1String("DejaVu Sans"))
-        fprintf(stderr, "DejaVu Sans is missing (scripts/setup installs it): shots will differ from the references\n");
-    // The library's debug lines are part of what the demo shows;
-    // QT_LOGGING_RULES still overrides this.
-    QLoggingCategory::setFilterRules(QStringLiteral("panekit.*.debug=true"));
 
     host::Context ctx;
-    ctx.outDir = QDir(outPath).absolutePath();
-    if (!QDir().mkpath(ctx.outDir)) {
-        fprintf(stderr, "cannot create '%s'\n", qPrintable(ctx.outDir));
+    const QString error = host::startHost(QDir(outPath).absolutePath(), ctx);
+    if (!error.isEmpty()) {
+        fprintf(stderr, "%s\n", qPrintable(error));
         return 2;
     }
-    // Fixed system paths, settings and programs stay inside the output folder.
-    const QString root = ctx.outDir + QStringLiteral("/root");
-    QDir().mkpath(root + QStringLiteral("/media/flash/nvm"));
-    panekit::Paths::setRoot(root);
-    DataSaveControl::setStorageFile(ctx.outDir + QStringLiteral("/settings.ini"));
-    // The host's own images live in the pixmap cache for the whole run: room
-    // enough that the library's full-screen pictures never push them out.
-    QPixmapCache::setCacheLimit(64 * 1024);
-    static PrintingRunner runner;
-    panekit::ProgramRunner::setInstance(&runner);
 
-    standin::Record::setListener([](const standin::Call &call) {
-        if (call.source == QLatin1String("mcu"))
-            host::say(QStringLiteral("MCU <- ") + call.toString().section(QLatin1Char(' '), 1));
-    });
-
-    QWidget *screen = kxappframework::UIManager::screenWindow();
-    screen->setWindowTitle(QStringLiteral("panekit-host"));
-    screen->show();
-    host::supplyHostImages();
-    host::startLibrary();
+    int cutTexts = 0;
+    if (checkTexts) {
+        ctx.afterLine = [&cutTexts, &ctx](const QString &verb) {
+            if (verb != QLatin1String("shot"))
+                return;
+            for (const QString &cut : pk::textCuts(kxappframework::UIManager::screenWindow())) {
+                fprintf(stderr, "text cut in %s: %s\n", qPrintable(QFileInfo(ctx.shots.last()).fileName()), qPrintable(cut));
+                ++cutTexts;
+            }
+        };
+    }
 
     QFile script;
     if (!scriptPath.isEmpty()) {
@@ -169,5 +110,7 @@ int main(int argc, char *argv[])
     standin::Record::setListener({});
     if (!sheetPath.isEmpty() && !host::writeContactSheet(ctx.shots, sheetPath, QStringLiteral("panekit demo, ") + sizeText))
         fprintf(stderr, "no contact sheet written to '%s'\n", qPrintable(sheetPath));
-    return ok ? 0 : 1;
+    if (!ok)
+        return 1;
+    return cutTexts > 0 ? 3 : 0;
 }

@@ -115,6 +115,8 @@ bool runScript(QIODevice &script, Context &ctx)
         // The line's effects are printed: the record would otherwise grow
         // with every line of a long script.
         standin::Record::clear();
+        if (error.isEmpty() && ctx.afterLine)
+            ctx.afterLine(name);
         if (!error.isEmpty()) {
             printError(QStringLiteral("line %1: %2: %3 (usage: %2 %4)").arg(ctx.lineNumber).arg(name, error, it->usage));
             return false;

@@ -17,6 +17,9 @@ struct Context
 {
     QString outDir;     // where "shot" writes its files
     QStringList shots;  // the files written, in order
+    // Called after each line that ran, with its verb (tests look at the
+    // screen there).
+    std::function<void(const QString &verb)> afterLine;
     int lineNumber = 0;
 };
 

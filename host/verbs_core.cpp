@@ -77,12 +77,17 @@ QString eventVerb(const QStringList &args, host::Context &)
     QObject *target = host::eventTarget();
     if (!target)
         return QStringLiteral("no controller to post to");
+    // A last word "@NAME" names the event's private data.
+    QStringList rest = args.mid(2);
+    QSharedPointer<kxappframework::EventPrivateData> priv;
+    if (!rest.isEmpty() && rest.last().size() > 1 && rest.last().startsWith(QLatin1Char('@')))
+        priv.reset(new kxappframework::EventPrivateData(rest.takeLast().mid(1)));
     // The parameter is the rest of the line: a number when it reads as one, else text.
     QVariant param;
-    if (args.size() > 2) {
+    if (!rest.isEmpty()) {
         // A number out of the int range would be cut: refused, as a text
         // that only looks like a number is not meant.
-        const QString text = args.mid(2).join(QLatin1Char(' '));
+        const QString text = rest.join(QLatin1Char(' '));
         qlonglong number = 0;
         int value = 0;
         if (host::parseInt(text, low, high, &value))
@@ -92,8 +97,7 @@ QString eventVerb(const QStringList &args, host::Context &)
         else
             param = text;
     }
-    QCoreApplication::postEvent(target, new kxappframework::SysEvent(type, index, param, -1,
-                                                                      QSharedPointer<kxappframework::EventPrivateData>()));
+    QCoreApplication::postEvent(target, new kxappframework::SysEvent(type, index, param, -1, priv));
     QCoreApplication::sendPostedEvents(target);
     return QString();
 }
@@ -116,4 +120,4 @@ QString screenVerb(const QStringList &args, host::Context &)
 PANEKIT_HOST_VERB("wait", "MS", waitVerb);
 PANEKIT_HOST_VERB("screen", "WxH", screenVerb);
 PANEKIT_HOST_VERB("shot", "FILE.png", shotVerb);
-PANEKIT_HOST_VERB("event", "TYPE INDEX [PARAM]", eventVerb);
+PANEKIT_HOST_VERB("event", "TYPE INDEX [PARAM] [@NAME]", eventVerb);

@@ -13,19 +13,21 @@ QString vexviewVerb(const QStringList &args, host::Context &)
 {
     const QString which = args.value(0);
     if (args.size() != 1)
-        return QStringLiteral("needs tpms, ags or close");
+        return QStringLiteral("needs tpms, ags, rv or close");
     BaseControl *base = BaseControl::getInstance();
     if (which == QLatin1String("tpms"))
         base->showHideVEXInfo(true);
     else if (which == QLatin1String("ags"))
         base->showHideVEXags(true);
+    else if (which == QLatin1String("rv"))
+        base->showHideVEXrv(true);
     else if (which == QLatin1String("close"))
         VEXMainControl::getInstance()->showHideView(0, false);
     else
-        return QStringLiteral("needs tpms, ags or close, not %1").arg(which);
+        return QStringLiteral("needs tpms, ags, rv or close, not %1").arg(which);
     return QString();
 }
 
 } // namespace
 
-PANEKIT_HOST_VERB("vexview", "tpms|ags|close", vexviewVerb);
+PANEKIT_HOST_VERB("vexview", "tpms|ags|rv|close", vexviewVerb);

@@ -72,7 +72,6 @@ void startCallEndTimer(BaseControl &c, int ms)
     if (c.mCallEndTimer)
         return;
     c.mCallEndTimer = new QTimer(&c);
-    c.mCallEndTimer->setSingleShot(true);
     QObject::connect(c.mCallEndTimer, SIGNAL(timeout()), &c, SLOT(CallingReverseSlot()));
     c.mCallEndTimer->start(ms);
 }

@@ -6,6 +6,7 @@
 #include "base/basecontrol/basecontrol.h"
 #include "base/vexfunviewV2/vexframe.h"
 #include "base/vexfunviewV2/vexmaincontrol.h"
+#include "base/vexfunviewV2/vexsentframe.h"
 #include "util/logging.h"
 
 #include "appdata/appdata.h"
@@ -16,12 +17,8 @@
 #include <QDateTime>
 #include <QLabel>
 
-#include <cstdio>
 
 namespace {
-// Bytes 1..16 of a frame buffer are what the longest printout reads.
-constexpr int kBufferSize = VEXFrame::MaxLength + 4;
-
 const unsigned char kFaultCodes[] = {0x03, 0x04, 0x12, 0x13, 0x14, 0x15, 0x27, 0x29, 0x32, 0x35,
                                      0x36, 0x37, 0x38, 0x41, 0x42, 0x43, 0x45, 0x47, 0x48};
 
@@ -135,17 +132,11 @@ VEXfunviewAGS::~VEXfunviewAGS()
     delete ui;
 }
 
-void VEXfunviewAGS::emitFrame(unsigned char id, const unsigned char *payload, int length, const char *format,
-                              int printed)
+void VEXfunviewAGS::emitFrame(unsigned char id, const unsigned char *payload, int length, const char *format)
 {
-    unsigned char buf[kBufferSize] = {};
-    const int total = VEXFrame::build(id, payload, length, buf, kBufferSize);
-    emit saveheadsenddatasig(buf, total);
-    Q_ASSERT(printed < kBufferSize);
-    // printf ignores the values its format does not take.
-    printf(format, buf[1], buf[2], buf[3], buf[4], buf[5], buf[6], buf[7], buf[8], buf[9], buf[10], buf[11], buf[12],
-           buf[13], buf[14], buf[15], buf[16]);
-    fflush(stdout);
+    VEXSentFrame frame(id, payload, length);
+    emit saveheadsenddatasig(frame.bytes, frame.length);
+    frame.print(format);
 }
 
 void VEXfunviewAGS::ShowBattery_Temp(unsigned short millivolts, short fahrenheit)
@@ -400,7 +391,7 @@ void VEXfunviewAGS::AGS_USER_Reset()
     ui->start_fail_retry_label->clear();
     setGenFault(false);
     const unsigned char value = 1;
-    emitFrame(0x26, &value, 1, "=======>>>Send AGS RESET(0x26) to VEX [ %x %x %x %x %x %x ]\n", 6);
+    emitFrame(0x26, &value, 1, "=======>>>Send AGS RESET(0x26) to VEX [ %x %x %x %x %x %x ]\n");
     qCDebug(lcVex) << "AGS_USER_Reset" << "======>AGS RESET data = " << hex2(value);
 }
 
@@ -414,19 +405,19 @@ void VEXfunviewAGS::AGS_ChangedTo_RVVIew(QString id)
     if (id != QLatin1String("ID_vexrv"))
         return;
     const unsigned char value = 1;
-    emitFrame(0x53, &value, 1, "=======>>>Send RV Control DATA Request(0x53) to VEX [ %x %x %x %x %x %x ]\n", 6);
+    emitFrame(0x53, &value, 1, "=======>>>Send RV Control DATA Request(0x53) to VEX [ %x %x %x %x %x %x ]\n");
     qCDebug(lcVex) << "AGS_ChangedTo_RVVIew" << "======>Send (0x53) RV Control DATA REQUEST data = " << hex2(value);
 }
 
 void VEXfunviewAGS::VEXV3AGSState(unsigned char value)
 {
-    emitFrame(0x21, &value, 1, "=======>>>Send AGS DATA REQUEST(0x21) to VEX [ %x %x %x %x %x %x ]\n", 6);
+    emitFrame(0x21, &value, 1, "=======>>>Send AGS DATA REQUEST(0x21) to VEX [ %x %x %x %x %x %x ]\n");
     qCDebug(lcVex) << "VEXV3AGSState" << "======>Send (0x21) AGS DATA REQUEST data = " << hex2(value);
 }
 
 void VEXfunviewAGS::sendmaunaltovex(unsigned char value)
 {
-    emitFrame(0x27, &value, 1, "=======>>>Send AGS Manual Control(0x27) to VEX [ %x %x %x %x %x %x ]\n", 6);
+    emitFrame(0x27, &value, 1, "=======>>>Send AGS Manual Control(0x27) to VEX [ %x %x %x %x %x %x ]\n");
     qCDebug(lcVex) << "sendmaunaltovex" << "======>Send (0x27) AGS Manual Control data = " << hex2(value);
 }
 
@@ -446,7 +437,7 @@ void VEXfunviewAGS::AGS_Custom_reset()
         static_cast<unsigned char>(quietStopMinute),
     };
     emitFrame(0x23, set, 10,
-              "=======>>>Send AGS Control Set(0x23) to VEX [ %x %x %x %x %x %x %x %x %x %x %x %x %x %x %x %x]\n", 16);
+              "=======>>>Send AGS Control Set(0x23) to VEX [ %x %x %x %x %x %x %x %x %x %x %x %x %x %x %x %x]\n");
     qCDebug(lcVex) << "AGS_Custom_reset" << "======>Send (0x23) data[1] = " << hex2(set[0]);
     qCDebug(lcVex) << "AGS_Custom_reset" << "======>Send (0x23) Generator Start Battery Level= " << hex2(set[1]);
     qCDebug(lcVex) << "AGS_Custom_reset" << "======>Send (0x23) Generator Stop Battery Level= " << hex2(set[2]);
@@ -471,6 +462,6 @@ void VEXfunviewAGS::sendtimetovex()
         static_cast<unsigned char>(time.second()),
     };
     emitFrame(0x29, payload, 7,
-              "=======>>>Send AGS Time (0x29) to VEX [ %x %x %x %x %x %x %x %x %x %x %x ]\n", 11);
+              "=======>>>Send AGS Time (0x29) to VEX [ %x %x %x %x %x %x %x %x %x %x %x ]\n");
     qCDebug(lcVex) << "sendtimetovex" << "======>Send (0x29) AGS Time Control data = " << hex2(payload[0]);
 }

@@ -75,9 +75,8 @@ private:
     void stepQuietTime(int &hour, int &minute, int otherHour, int otherMinute, const QString &id);
     // Brings both quiet times into 0..23 and 0..50.
     void normaliseQuietTimes();
-    // Emits a frame built by VEXFrame::build from the payload, then prints
-    // it; buffer is zeroed and holds at least printed + 1 bytes.
-    void emitFrame(unsigned char id, const unsigned char *payload, int length, const char *format, int printed);
+    // Hands the frame to the controller's queue, then prints it.
+    void emitFrame(unsigned char id, const unsigned char *payload, int length, const char *format);
 
     Ui_vexfunviewags *ui;
     BaseBar *baseBar;

@@ -3,7 +3,7 @@
 #include "ui_vextpmsinfo.h"
 
 #include "base/basecontrol/basecontrol.h"
-#include "base/vexfunviewV2/vexframe.h"
+#include "base/vexfunviewV2/vexsentframe.h"
 #include "dialog/comdialog/comdialog.h"
 #include "util/logging.h"
 
@@ -13,7 +13,6 @@
 #include <QDateTime>
 #include <QTimer>
 
-#include <cstdio>
 
 namespace {
 // The module's tyre-data request goes out as an MCU long command.
@@ -100,12 +99,9 @@ bool VEXFunViewTPMS::tyre(int id, Tyre &out) const
 
 void VEXFunViewTPMS::VEXV2TPMSState(unsigned char value)
 {
-    unsigned char buf[12] = {};
-    VEXFrame::build(0x14, &value, 1, buf, sizeof buf);
-    BaseControl::getInstance()->SendLongDataToMcu(kModuleFrameCommand, buf, 6);
-    printf("=======>>>Send TPMS DATA REQUEST(0x14) to VEX [ %x %x %x %x %x %x ]\n", buf[1], buf[2], buf[3], buf[4],
-           buf[5], buf[6]);
-    fflush(stdout);
+    VEXSentFrame frame(0x14, &value, 1);
+    BaseControl::getInstance()->SendLongDataToMcu(kModuleFrameCommand, frame.bytes, frame.length);
+    frame.print("=======>>>Send TPMS DATA REQUEST(0x14) to VEX [ %x %x %x %x %x %x ]\n");
     qCDebug(lcVex) << "VEXV2TPMSState" << 3670 << "======>Send (0x14) TPMS DATA REQUEST data = "
                    << QStringLiteral("0x%1").arg(value, 2, 16, QLatin1Char('0'));
 }

@@ -58,8 +58,8 @@ ComDeviceSelect::ComDeviceSelect(QStringList, ComDeviceSelect::ComDeviceType typ
     if (ComDialogKit::guardReverse(this, ui->outBackground, "ComDeviceSelect", __LINE__))
         return;
 
-    const QPixmap picture(pictureOf(type));
-    ui->deviceLogo->setIcon(picture);
+    ui->deviceLogo->setIcon(pictureOf(type));
+    const QPixmap picture = ui->deviceLogo->iconPixmap();
     ui->deviceLogo->setFixedHeight(picture.height());
     ui->deviceLogo->raise();
     ui->background->setFixedHeight(picture.height());

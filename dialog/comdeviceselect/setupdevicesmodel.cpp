@@ -1,13 +1,17 @@
 #include "dialog/comdeviceselect/setupdevicesmodel.h"
 
+#include "widgets/kximage.h"
 #include "widgets/kxtablelist.h"
 
 #include <QCoreApplication>
 
 SetupDevicesModel::SetupDevicesModel(QObject *parent)
     : QAbstractListModel(parent)
-    , m_lightPicture(QStringLiteral(":/images/06_wifi_aa"))
 {
+    // The host's picture, loaded as the widget set loads its own.
+    KxImage light;
+    light.set(QStringLiteral(":/images/06_wifi_aa"));
+    m_lightPicture = light.pixmap();
     // Rows without the highlight keep the same icon space.
     m_plainPicture = QPixmap(m_lightPicture.width(), m_lightPicture.height());
     m_plainPicture.fill(QColor(0, 0, 0, 0));

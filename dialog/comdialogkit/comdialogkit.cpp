@@ -9,6 +9,7 @@
 #include "widgets/kxmaskbackground.h"
 
 #include <QBoxLayout>
+#include <QFontMetrics>
 #include <QLayout>
 #include <QSpacerItem>
 #include <QWidget>
@@ -115,6 +116,31 @@ int ComDialogKit::textRoom(const QWidget *text, const QWidget *top)
             room -= qMax(0, layoutOverhead(parent->layout(), w));
     }
     return qMax(room, 1);
+}
+
+QFont ComDialogKit::fitText(const QString &text, QFont font, const QSize &room, bool *wrap, int minimum)
+{
+    const QRect box(QPoint(0, 0), room);
+    auto fits = [&text, &box](const QFont &f, bool wrapped) {
+        const QRect needed = QFontMetrics(f).boundingRect(box, wrapped ? int(Qt::TextWordWrap) : 0, text);
+        return needed.width() <= box.width() && needed.height() <= box.height();
+    };
+    if (fits(font, *wrap))
+        return font;
+    if (!*wrap && fits(font, true)) {
+        *wrap = true;
+        return font;
+    }
+    const bool pixels = font.pixelSize() > 0;
+    int size = pixels ? font.pixelSize() : font.pointSize();
+    while (size > minimum && !fits(font, *wrap)) {
+        --size;
+        if (pixels)
+            font.setPixelSize(size);
+        else
+            font.setPointSize(size);
+    }
+    return font;
 }
 
 void ComDialogKit::resizeSpacer(QLayout *layout, QSpacerItem *spacer, const QSize &size)

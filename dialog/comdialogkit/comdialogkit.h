@@ -3,6 +3,7 @@
 
 #include "panekit_export.h"
 
+#include <QFont>
 #include <QRect>
 #include <QSize>
 #include <QtGlobal>
@@ -12,6 +13,7 @@ class KxMaskBackground;
 class QLayout;
 class QObject;
 class QSpacerItem;
+class QString;
 class QWidget;
 
 // The rules every dialog of the kit shares, kept in one place so that the
@@ -62,6 +64,12 @@ public:
     // widgets shown beside it with their spacing (spacers give way). Texts
     // that do not fit on one line in it wrap or shrink.
     static int textRoom(const QWidget *text, const QWidget *top);
+
+    // The least visible way to fit text into room: font as given when it
+    // fits (wrapped if *wrap is set), else wrapped onto more lines where
+    // room is high enough for them, else the largest smaller size (points or
+    // pixels, as font has it) down to minimum. *wrap is set to the choice.
+    static QFont fitText(const QString &text, QFont font, const QSize &room, bool *wrap, int minimum);
 
     // Gives spacer of layout a new size with the Minimum policies both ways,
     // as the kit's button rows do when they show or hide a button.

@@ -4,8 +4,6 @@
 
 #include "dialog/comdialogkit/comdialogkit.h"
 
-#include <QFontMetrics>
-
 namespace {
 // Below this a tip is no longer legible on the unit: it is cut instead.
 constexpr int MinTipPointSize = 12;
@@ -58,24 +56,10 @@ void ComMessage::resizeEvent(QResizeEvent *event)
 void ComMessage::fitTip()
 {
     QLabel *label = m_form->tipText;
-    const QString text = label->text();
     const QMargins margins = m_form->tipRow->contentsMargins();
-    const QRect room(0, 0, ComDialogKit::textRoom(label, this), height() - margins.top() - margins.bottom());
-    auto fits = [&](const QFont &font, bool wrap) {
-        const QRect needed = QFontMetrics(font).boundingRect(room, wrap ? int(Qt::TextWordWrap) : 0, text);
-        return needed.width() <= room.width() && needed.height() <= room.height();
-    };
-
-    QFont font = m_tipFont;
+    const QSize room(ComDialogKit::textRoom(label, this), height() - margins.top() - margins.bottom());
     bool wrap = m_wordWrap;
-    if (!fits(font, wrap)) {
-        if (!wrap && fits(font, true)) {
-            wrap = true;
-        } else {
-            while (font.pointSize() > MinTipPointSize && !fits(font, wrap))
-                font.setPointSize(font.pointSize() - 1);
-        }
-    }
+    const QFont font = ComDialogKit::fitText(label->text(), m_tipFont, room, &wrap, MinTipPointSize);
     label->setWordWrap(wrap);
     label->setFont(font);
 }

@@ -111,9 +111,10 @@ private slots:
                                  << button({0, 661, 122, 82}, ":/basebar_images/HOME-N.png", ":/basebar_images/HOME-P.png",
                                            "btnHome", modeTwo(true))
                                  << "";
+        // 18 pt, not 20: the clock's second line ("AM") was cut at the bottom.
         QTest::newRow("timerLab") << "timerLab" << "KxDisLabel" << "ComBar"
                                   << QVariantMap{{"geometry", QRect(0, 290, 120, 53)}, {"minimumSize", QSize(50, 22)},
-                                                 {"pointSize", 20}, {"text", "11:55 PM"},
+                                                 {"pointSize", 18}, {"text", "11:55 PM"},
                                                  {"sizePolicy", QVariant::fromValue(QSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred))}}
                                   << "";
         QTest::newRow("btLab") << "btLab" << "KxDisLabel" << "ComBar"
@@ -424,7 +425,7 @@ private slots:
         BaseBar bar(QRect(0, 0, 102, 600));
         QCOMPARE(child<QWidget>(&bar, "homeBtn")->geometry(), QRect(0, 516, 92, 64));
         QCOMPARE(child<QWidget>(&bar, "bgMask")->geometry(), QRect(0, 0, 102, 600));
-        QCOMPARE(child<QWidget>(&bar, "timerLab")->font().pointSize(), 15);
+        QCOMPARE(child<QWidget>(&bar, "timerLab")->font().pointSize(), 14);
         QCOMPARE(child<KxIconButton>(&bar, "homeBtn")->showMode(), int(KxIconButton::ShowStretched));
     }
 

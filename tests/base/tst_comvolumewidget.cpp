@@ -145,9 +145,10 @@ void tst_ComVolumeWidget::formTable_data()
                                          {"displayMode", 1},
                                          {"icon", ":/image/07_icon_volume.png"}}
                           << "";
+    // 34 pt, not 36: two digits at 36 pt are wider than the label.
     QTest::newRow("Volume") << "Volume" << "QLabel" << "dialog"
                             << QVariantMap{{"geometry", QRect(86, -3, 51, 55)},
-                                           {"pointSize", 36},
+                                           {"pointSize", 34},
                                            {"alignment", int(Qt::AlignHCenter | Qt::AlignVCenter)}}
                             << "";
     QTest::newRow("volume_bg") << "volume_bg" << "KxMaskBackground" << "dialog"

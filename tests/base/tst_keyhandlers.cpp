@@ -10,6 +10,7 @@
 #include "base/TFTStandby/tftstandby.h"
 #include "base/screensaver/screensaver.h"
 #include "dialog/comdialog/comdialog.h"
+#include "util/clock.h"
 
 #include "appframework/uimanager.h"
 #include "record/standinrecord.h"
@@ -436,7 +437,11 @@ void tst_KeyHandlers::longPress()
     m_control->mLongPressKey = key;
 
     // Ticks come while the timer runs; the null-timer rows tick by hand.
+    // Each tick is the timer's 250 ms on the clock, as on the unit: the key
+    // filter sees the long-press keys that far apart, whatever the machine.
+    panekit::Clock::setCurrentMSecsSinceEpoch(1700000000000);
     for (int i = 0; i < ticks; ++i) {
+        panekit::Clock::advance(timer.interval());
         if (!withTimer)
             m_control->longPressTimerSlot();
         else if (timer.isActive())

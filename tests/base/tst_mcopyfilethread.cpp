@@ -21,7 +21,7 @@ QByteArray pattern(int size, int seed = 1)
 {
     QByteArray b(size, Qt::Uninitialized);
     for (int i = 0; i < size; ++i)
-        b[i] = char((i * 131 + seed * 17 + i / 509) & 0xff);
+        b[i] = char((unsigned(i) * 131u + unsigned(seed) * 17u + unsigned(i) / 509u) & 0xffu);
     return b;
 }
 

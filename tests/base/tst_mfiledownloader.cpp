@@ -3,6 +3,7 @@
 #include "progresswire.h"
 #include "recordingrunner.h"
 #include "smalldisk.h"
+#include "targetprogram.h"
 #include "testhttpserver.h"
 
 #include "base/basecontrol/basecontrol.h"
@@ -121,7 +122,7 @@ void TestMFileDownloader::initTestCase()
     MMTcpServerThread::setPort(0);
     QVERIFY(MMTcpServerThread::getInstance()->listeningPort() != 0);
     qputenv("PANEKIT_PROGRESS_PORT", QByteArray::number(MMTcpServerThread::getInstance()->listeningPort()));
-    qputenv("PATH", QByteArray(PANEKIT_AGENT_DIR) + ':' + qgetenv("PATH"));
+    qputenv("PATH", QFile::encodeName(pk::targetProgramDir(QStringLiteral(PANEKIT_AGENT_DIR))) + ':' + qgetenv("PATH"));
     BaseControl::getInstance();
 }
 

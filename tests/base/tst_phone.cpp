@@ -245,6 +245,11 @@ void TestPhone::callRungInReverse()
     emit info()->btCallStatesChange(1);
     QVERIFY(standin::Record::of(QStringLiteral("activity")).isEmpty());
     QCOMPARE(bc->mCallEndTimer, timer);
+    // Its end releases it.
+    if (timer) {
+        QVERIFY(pk::fireTimer(timer));
+        QVERIFY(!bc->mCallEndTimer);
+    }
 }
 
 void TestPhone::carPlayCallMute_data()

@@ -1,4 +1,5 @@
 #include "pktest.h"
+#include "frametap.h"
 #include "vexfixture.h"
 
 #include "tests/dialog/formcheck.h"
@@ -22,20 +23,6 @@
 #include <ctime>
 
 using vex::frame;
-
-// Copies each frame the view emits, during the emission (the bytes live on
-// the builder's stack), and notes the close signal in the same order.
-class FrameTap : public QObject
-{
-    Q_OBJECT
-
-public:
-    QVector<QByteArray> frames;
-
-public slots:
-    void capture(unsigned char *data, long len) { frames << QByteArray(reinterpret_cast<const char *>(data), int(len)); }
-    void closed() { frames << QByteArray("close"); }
-};
 
 class TestVexFunViewAgs : public QObject
 {
@@ -61,9 +48,7 @@ private:
     }
     void tick()
     {
-        // A heartbeat each time keeps the link watchdog quiet.
-        feed(frame(0x20, {1}));
-        QVERIFY(QMetaObject::invokeMethod(ctl, "vextimeoutstart"));
+        QVERIFY(vex::tick(ctl));
     }
     // The control set the view holds now.
     QByteArray controlSet()
@@ -95,9 +80,7 @@ private slots:
         kxappframework::UIManager::screenWindow()->show();
         ctl = VEXMainControl::getInstance();
         // Send whatever earlier tests left queued.
-        for (int i = 0; i < VEXMainControl::QueueSize + 2; ++i)
-            tick();
-        standin::Record::clear();
+        vex::drain(ctl);
         QVERIFY(ctl->showHideAGS(true));
         view = ctl->agsView();
         QVERIFY(view && view->isVisible());
@@ -325,6 +308,7 @@ private slots:
         QTest::newRow("quiet start wraps past midnight") << "quiet_time_start_add" << 12 << 9 << 0 << "quiet_time_start_label" << "00:00AM";
         QTest::newRow("quiet stop back past midnight") << "quiet_time_end_dec" << 49 << 11 << 23 << "quiet_time_end_label" << "11:50PM";
         QTest::newRow("quiet stop down") << "quiet_time_end_dec" << 1 << 12 << 50 << "quiet_time_end_label" << "07:50AM";
+        QTest::newRow("quiet stop up") << "quiet_time_end_add" << 1 << 12 << 10 << "quiet_time_end_label" << "08:10AM";
     }
 
     void arrows()

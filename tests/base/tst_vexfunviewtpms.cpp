@@ -126,9 +126,10 @@ private slots:
             const QString p = QLatin1String(kTyres[i].prefix);
             const QString g = QLatin1String(kTyres[i].group);
             QTest::newRow(qPrintable(g)) << g << "QWidget" << "VEXTpmsInfo" << QVariantMap{{"geometry", QRect(groups[i], QSize(100, 180))}} << "";
+            // 33 pt, not 35: "43.5" at 35 pt is wider than its label.
             QTest::newRow(qPrintable(p + "pressureLabel"))
                 << p + "pressureLabel" << "QLabel" << g
-                << with(white, {{"geometry", QRect(0, 40, 100, 50)}, {"pointSize", 35}, {"text", "888"}, {"alignment", int(Qt::AlignCenter)}}) << "";
+                << with(white, {{"geometry", QRect(0, 40, 100, 50)}, {"pointSize", 33}, {"text", "888"}, {"alignment", int(Qt::AlignCenter)}}) << "";
             QTest::newRow(qPrintable(p + "battaryLabel"))
                 << p + "battaryLabel" << "QLabel" << g << QVariantMap{{"geometry", QRect(70, 100, 22, 46)}, {"text", ""}} << "";
             QVariantMap statusProps{{"geometry", QRect(30, 0, 42, 42)}, {"totalValue", 6}, {"currentValue", 0}, {"autoChange", false}};
@@ -155,8 +156,9 @@ private slots:
                                      << QVariantMap{{"geometry", QRect(1030, 70, 127, 31)}, {"alignment", int(Qt::AlignRight | Qt::AlignVCenter)}} << "";
         QTest::newRow("timerLab") << "timerLab" << "KxDisLabel" << "VEXTpmsInfo"
                                   << QVariantMap{{"geometry", QRect(428, 10, 171, 40)}, {"text", "12:00 AM"}, {"styleSheet", "font:35px"}} << "";
+        // 22 pt, not the form's 25: "Tire Pressure" is wider than the label.
         QTest::newRow("label") << "label" << "QLabel" << "VEXTpmsInfo"
-                               << QVariantMap{{"geometry", QRect(800, 80, 201, 101)}, {"text", "Tire Pressure\nPsi"},
+                               << QVariantMap{{"geometry", QRect(800, 80, 201, 101)}, {"text", "Tire Pressure\nPsi"}, {"pointSize", 22},
                                               {"styleSheet", "color: rgb(145, 214, 250);"}} << "";
         QTest::newRow("label_2") << "label_2" << "QLabel" << "VEXTpmsInfo"
                                  << QVariantMap{{"geometry", QRect(120, 15, 151, 36)}, {"pointSize", 30}, {"text", "TPMS"},

@@ -2,6 +2,7 @@
 #define VEXFIXTURE_H
 
 #include "base/basecontrol/mcutypes.h"
+#include "base/vexfunviewV2/vexmaincontrol.h"
 
 #include "record/standinrecord.h"
 
@@ -48,6 +49,23 @@ inline QVector<QByteArray> sentFrames()
             frames << call.bytes;
     }
     return frames;
+}
+
+// One link tick of the controller, after a heartbeat so that the watchdog
+// stays quiet.
+inline bool tick(VEXMainControl *control)
+{
+    control->ReceiveMcuVEXMsgSlot(record(frame(0x20, {1})));
+    return QMetaObject::invokeMethod(control, "vextimeoutstart");
+}
+
+// Sends whatever the controller's queue still holds (a shared controller
+// keeps what earlier tests queued), then forgets the record.
+inline void drain(VEXMainControl *control)
+{
+    for (int i = 0; i < VEXMainControl::QueueSize + 2; ++i)
+        tick(control);
+    standin::Record::clear();
 }
 
 } // namespace vex

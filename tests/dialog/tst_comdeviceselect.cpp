@@ -16,6 +16,7 @@
 #include "widgets/kxmaskbackground.h"
 #include "widgets/kxtablelist.h"
 
+#include <QPixmapCache>
 #include <QPointer>
 #include <QSignalSpy>
 
@@ -100,6 +101,10 @@ private slots:
     void init()
     {
         pk::resetWorld();
+        // The highlight picture is the host's.
+        QPixmap highlight(40, 32);
+        highlight.fill(QColor(61, 220, 132));
+        QPixmapCache::insert(QStringLiteral(":/images/06_wifi_aa"), highlight);
         standin::Record::clear();
     }
     void cleanup() { PK_VERIFY_NO_LEAKS(); }
@@ -108,6 +113,7 @@ private slots:
     void kinds();
     void form();
     void storageSortLabelsAndTap();
+    void equalSlotsKeepTheHashOrder();
     void labelLetters_data();
     void labelLetters();
     void storageHighlightAndRoles();
@@ -155,6 +161,7 @@ void TestComDeviceSelect::kinds()
     QVERIFY(chooser.isHidden());
     QCOMPARE(chooser.geometry(), ChooserRect);
     auto *logo = chooser.findChild<KxDisLabel *>(QStringLiteral("deviceLogo"));
+    QCOMPARE(logo->icon(), picture);
     QCOMPARE(logo->iconPixmap().toImage(), QPixmap(picture).toImage());
     QCOMPARE(logo->height(), pictureHeight);
     QCOMPARE(chooser.findChild<KxMaskBackground *>(QStringLiteral("background"))->height(), pictureHeight);
@@ -203,6 +210,29 @@ void TestComDeviceSelect::storageSortLabelsAndTap()
     // A new hash replaces the records.
     chooser.setDeviceHash({{QStringLiteral("/z"), 4}});
     QCOMPARE(labels(&chooser), QStringList("USB E"));
+}
+
+void TestComDeviceSelect::equalSlotsKeepTheHashOrder()
+{
+    QHash<QString, int> devices;
+    for (const char *path : {"/p", "/q", "/r", "/s", "/t"})
+        devices.insert(QLatin1String(path), 1);
+    devices.insert(QStringLiteral("/first"), 0);
+    QStringList expected{"/first"};
+    for (auto it = devices.constBegin(); it != devices.constEnd(); ++it) {
+        if (it.value() == 1)
+            expected << it.key();
+    }
+
+    ComDeviceSelect chooser(QStringList(), ComDeviceSelect::UsbDevice, ChooserRect);
+    QSignalSpy picked(&chooser, SIGNAL(selectDeviceSig(QString)));
+    chooser.setDeviceHash(devices);
+    QStringList order;
+    for (int row = 0; row < devices.size(); ++row) {
+        emit listOf(&chooser)->itemClicked(row);
+        order << picked.takeFirst().at(0).toString();
+    }
+    QCOMPARE(order, expected);
 }
 
 void TestComDeviceSelect::labelLetters_data()
@@ -258,8 +288,8 @@ void TestComDeviceSelect::phonesFromTheModule()
     QCOMPARE(labels(chooser.data()), names);
 
     const int lit = rowOf(hash, 22);
-    const QPixmap highlight(QStringLiteral(":/images/06_wifi_aa"));
-    QVERIFY(!highlight.isNull());
+    QPixmap highlight;
+    QVERIFY(QPixmapCache::find(QStringLiteral(":/images/06_wifi_aa"), &highlight));
     for (int row = 0; row < 3; ++row) {
         QCOMPARE(roleAt(chooser.data(), row, 258), QVariant(0xF00F));
         QCOMPARE(roleAt(chooser.data(), row, 266), QVariant(row == lit));

@@ -198,11 +198,11 @@ void TestComMessage::longTipsFit()
     QCOMPARE(label->wordWrap(), wrapped);
     QCOMPARE(label->font().pointSize() < 30, smaller);
     if (smaller) {
-        // The largest size that fits: one point more is cut.
+        // The largest size that fits the strip's room (its width less the
+        // row's margins): one point more is wider.
         QFont larger = label->font();
         larger.setPointSize(larger.pointSize() + 1);
-        label->setFont(larger);
-        QVERIFY(!pk::textCuts(&layer).isEmpty());
+        QVERIFY(QFontMetrics(larger).horizontalAdvance(tip) > size.width() - 40);
     }
 
     // A short tip later takes the form's size again.

@@ -2,13 +2,15 @@
 // its printouts in a combined log.
 
 #include "pktest.h"
+#include "targetprogram.h"
 
-#include <QProcess>
+#include "util/guardedprocess.h"
+
 #include <QTemporaryDir>
 
 namespace {
 
-const QString Host = QStringLiteral(PANEKIT_HOST_PATH);
+const QString Host = pk::targetProgram(QStringLiteral(PANEKIT_HOST_PATH));
 
 QProcessEnvironment environment(const QString &platform)
 {
@@ -47,7 +49,7 @@ void TestHostProcess::optionsNeedNoDisplay()
     QFETCH(QString, expected);
     QFETCH(int, exitCode);
     // A platform that cannot start: anything needing a display aborts.
-    QProcess host;
+    panekit::GuardedProcess host;
     host.setProcessEnvironment(environment(QStringLiteral("no-such-platform")));
     host.setProcessChannelMode(QProcess::MergedChannels);
     host.start(Host, {option});
@@ -61,7 +63,7 @@ void TestHostProcess::optionsNeedNoDisplay()
 void TestHostProcess::combinedLogInOrder()
 {
     QTemporaryDir out;
-    QProcess host;
+    panekit::GuardedProcess host;
     QProcessEnvironment env = environment(QStringLiteral("offscreen"));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), out.path());
     host.setProcessEnvironment(env);

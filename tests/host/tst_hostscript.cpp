@@ -7,7 +7,11 @@
 #include "host.h"
 #include "scriptrunner.h"
 
+#include "base/basecontrol/basecontrol.h"
+#include "dialog/comdeviceselect/comdeviceselect.h"
+
 #include "appdata/appdata.h"
+#include "appframework/modulemanager.h"
 #include "appframework/uimanager.h"
 #include "infomodule/infomodulestandin.h"
 #include "record/standinrecord.h"
@@ -15,6 +19,7 @@
 #include "widgets/kxiconbutton.h"
 
 #include <QAbstractEventDispatcher>
+#include <QAbstractItemView>
 #include <QBuffer>
 #include <QFileInfo>
 #include <QMouseEvent>
@@ -98,6 +103,7 @@ private slots:
     void swipeDragsInSteps();
     void dataAndInfo();
     void muteAndTyreWarning();
+    void phoneChooserFromTheScript();
     void refusals_data();
     void refusals();
     void shotRefusesLinksAndNul();
@@ -204,6 +210,26 @@ void TestHostScript::muteAndTyreWarning()
     QVERIFY(AudioControl::getInstance()->isMute());
     QCOMPARE(int(AppData::GetInstance()->getVEXTmpsShowHide()), 1);
     QVERIFY(!play("data tpms 2\n"));
+}
+
+void TestHostScript::phoneChooserFromTheScript()
+{
+    // Without the module the phone list has nowhere to go.
+    QVERIFY(!play("aa phones Pixel\n"));
+    kxappframework::ModuleManager::self()->addModule(QStringLiteral("androidauto"));
+    BaseControl *control = BaseControl::getInstance();
+    host::setEventTarget(control);
+    QVERIFY(play("aa phones Pixel Galaxy\nevent CBKType 15 2 @AndroidAuto\n"));
+    QVERIFY(control->mDeviceSelect);
+    auto *list = control->mDeviceSelect->findChild<QAbstractItemView *>(QStringLiteral("list"));
+    QCOMPARE(list->model()->rowCount(), 2);
+    // Without the private data the event names no activity: no chooser.
+    control->exitSelectSlot();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(play("event CBKType 15 2\n"));
+    QVERIFY(!control->mDeviceSelect);
+    QVERIFY(!play("aa\n"));
+    host::setEventTarget(nullptr);
 }
 
 void TestHostScript::refusals_data()

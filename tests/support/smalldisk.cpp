@@ -1,12 +1,12 @@
 #include "smalldisk.h"
 
-#include <QProcess>
+#include "util/guardedprocess.h"
 
 namespace {
 
 bool runQuietly(const QString &program, const QStringList &args)
 {
-    QProcess p;
+    panekit::GuardedProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(program, args);
     return p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;

@@ -2,8 +2,10 @@
 
 #include <QAbstractButton>
 #include <QFontMetrics>
+#include <QImage>
 #include <QLabel>
 #include <QLayout>
+#include <QPainter>
 #include <QTextDocument>
 #include <QtMath>
 #include <QVariant>
@@ -20,6 +22,7 @@ struct Text
     QRect room;
     bool wrap = false;
     bool rich = false;
+    int alignment = Qt::AlignCenter;
     int iconWidth = 0;
 };
 
@@ -46,14 +49,44 @@ QSize neededSize(const QFont &font, const Text &t, int width)
     const QFontMetrics fm(font);
     // Wrapping only breaks between words: a word wider than the room still
     // sticks out.
-    QSize size = t.wrap ? fm.boundingRect(QRect(0, 0, qMax(width, 1), 1 << 20), Qt::TextWordWrap, t.text).size()
-                        : fm.boundingRect(QRect(0, 0, 1 << 20, 1 << 20), 0, t.text).size();
-    // In height only the glyphs count: a line of capitals in a label lower
-    // than the font's line is drawn whole.
-    QString glyphs = t.text;
-    glyphs.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    size.rheight() -= fm.height() - fm.tightBoundingRect(glyphs).height();
-    return size;
+    return t.wrap ? fm.boundingRect(QRect(0, 0, qMax(width, 1), 1 << 20), Qt::TextWordWrap, t.text).size()
+                  : fm.boundingRect(QRect(0, 0, 1 << 20, 1 << 20), 0, t.text).size();
+}
+
+// The ink of a plain text drawn as its widget draws it, unclipped, in the
+// widget's coordinates: on screen what lies outside its room is cut away.
+QRect inkOf(const QWidget *widget, const Text &t)
+{
+    const QFontMetrics fm(widget->font());
+    const int margin = qMax(fm.boundingRect(QRect(0, 0, 1 << 20, 1 << 20), 0, t.text).width(),
+                            fm.lineSpacing() * (int(t.text.count(QLatin1Char('\n'))) + 1) * 2)
+        + fm.height();
+    const QPoint origin(margin, margin);
+    QImage canvas(widget->size() + QSize(2 * margin, 2 * margin), QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(Qt::transparent);
+    QPainter p(&canvas);
+    p.setFont(widget->font());
+    p.setPen(Qt::black);
+    QRect room = t.room.translated(origin);
+    room.setWidth(room.width() - t.iconWidth);
+    p.drawText(room, t.alignment | Qt::TextDontClip | (t.wrap ? int(Qt::TextWordWrap) : 0), t.text);
+    p.end();
+    // Faint anti-aliasing at a glyph's edge is no cut.
+    int left = canvas.width(), top = canvas.height(), right = -1, bottom = -1;
+    for (int y = 0; y < canvas.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(canvas.constScanLine(y));
+        for (int x = 0; x < canvas.width(); ++x) {
+            if (qAlpha(line[x]) > 64) {
+                left = qMin(left, x);
+                right = qMax(right, x);
+                top = qMin(top, y);
+                bottom = qMax(bottom, y);
+            }
+        }
+    }
+    if (right < 0)
+        return QRect();
+    return QRect(QPoint(left, top), QPoint(right, bottom)).translated(-origin);
 }
 
 QString plain(const Text &t)
@@ -72,6 +105,7 @@ bool textOf(const QWidget *widget, Text *out)
         out->rich = isRich(label->text(), label->textFormat());
         out->room = label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(), -label->margin());
         out->wrap = label->wordWrap();
+        out->alignment = int(label->alignment());
         return true;
     }
     if (const auto *button = qobject_cast<const QAbstractButton *>(widget)) {
@@ -89,6 +123,11 @@ bool textOf(const QWidget *widget, Text *out)
             out->text = value.toString();
             out->room = widget->rect();
             out->wrap = true;
+            const QVariant alignment = widget->property("alignment");
+            if (alignment.userType() == qMetaTypeId<Qt::Alignment>())
+                out->alignment = int(alignment.value<Qt::Alignment>());
+            else if (alignment.isValid())
+                out->alignment = alignment.toInt();
             return true;
         }
     }
@@ -105,20 +144,35 @@ QString describe(const QWidget *root, const QWidget *widget)
         + QLatin1Char('\'');
 }
 
+QString fontText(const QFont &font)
+{
+    return font.pointSizeF() > 0 ? QStringLiteral("%1 pt").arg(font.pointSizeF()) : QStringLiteral("%1 px").arg(font.pixelSize());
+}
+
 // What is cut of one text, or an empty string.
 QString cutOf(const QWidget *root, const QWidget *widget, const Text &t)
 {
-    const int width = t.room.width() - t.iconWidth;
-    const QSize needed = neededSize(widget->font(), t, width);
     const QString head = describe(root, widget) + QStringLiteral(": \"") + plain(t) + QStringLiteral("\" needs ");
-    if (needed.width() > width)
-        return head + QStringLiteral("%1 px, has %2 px (%3 pt)").arg(needed.width()).arg(width).arg(widget->font().pointSizeF());
-    if (needed.height() > t.room.height())
-        return head + QStringLiteral("%1 px of height, has %2 px (%3 pt)")
-                          .arg(needed.height())
-                          .arg(t.room.height())
-                          .arg(widget->font().pointSizeF());
-    return QString();
+    const QString tail = QStringLiteral(" (") + fontText(widget->font()) + QLatin1Char(')');
+    if (t.rich) {
+        const int width = t.room.width() - t.iconWidth;
+        const QSize needed = neededSize(widget->font(), t, width);
+        if (needed.width() > width)
+            return head + QStringLiteral("%1 px, has %2 px").arg(needed.width()).arg(width) + tail;
+        if (needed.height() > t.room.height())
+            return head + QStringLiteral("%1 px of height, has %2 px").arg(needed.height()).arg(t.room.height()) + tail;
+        return QString();
+    }
+    const QRect ink = inkOf(widget, t);
+    const QRect room = t.room.adjusted(0, 0, -t.iconWidth, 0);
+    if (ink.isNull() || room.contains(ink))
+        return QString();
+    // What the ink and the room span together: a text placed off its room's
+    // middle needs more than its own size.
+    const QRect span = ink | room;
+    if (span.width() > room.width())
+        return head + QStringLiteral("%1 px, has %2 px").arg(span.width()).arg(room.width()) + tail;
+    return head + QStringLiteral("%1 px of height, has %2 px").arg(span.height()).arg(room.height()) + tail;
 }
 
 void walk(QWidget *root, QWidget *widget, QStringList *cuts)

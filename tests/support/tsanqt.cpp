@@ -5,6 +5,7 @@
 // and the happens-before edge it makes is announced. Without this, every
 // access guarded by a Qt mutex shows as a race and a report means nothing.
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QMutex>
 #include <QSemaphore>
@@ -13,6 +14,7 @@
 
 #include <sanitizer/tsan_interface.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdlib>
 #include <mutex>
@@ -51,6 +53,32 @@ ThreadEnds &threadEnds()
     return *ends;
 }
 
+// Queued calls and posted deletions reach the GUI thread through Qt's event
+// queue: every signal emitted and every deleteLater() releases this, and
+// every event delivered on the GUI thread acquires it.
+char g_queue;
+
+class QueueFilter : public QObject
+{
+public:
+    bool eventFilter(QObject *, QEvent *) override
+    {
+        __tsan_acquire(&g_queue);
+        return false;
+    }
+};
+
+void releaseQueue()
+{
+    __tsan_release(&g_queue);
+    static std::atomic<bool> installed{false};
+    QCoreApplication *app = QCoreApplication::instance();
+    if (installed.load() || !app || QThread::currentThread() != app->thread())
+        return;
+    installed = true;
+    app->installEventFilter(new QueueFilter);
+}
+
 struct Start
 {
     void *(*routine)(void *);
@@ -66,6 +94,7 @@ void *startThread(void *p)
     {
         std::lock_guard<std::mutex> lock(ends.mutex);
         __tsan_release(start.arg);
+        __tsan_release(&g_queue);
         ends.done[start.arg] = true;
     }
     ends.ended.notify_all();
@@ -223,4 +252,39 @@ bool QThread::wait(unsigned long time)
     if (finished)
         awaitThreadEnd(this);
     return finished;
+}
+
+void QMetaObject::activate(QObject *sender, const QMetaObject *m, int localSignalIndex, void **argv)
+{
+    PK_REAL(void (*)(QObject *, const QMetaObject *, int, void **), "_ZN11QMetaObject8activateEP7QObjectPKS_iPPv");
+    releaseQueue();
+    real(sender, m, localSignalIndex, argv);
+}
+
+void QMetaObject::activate(QObject *sender, int signalIndex, void **argv)
+{
+    PK_REAL(void (*)(QObject *, int, void **), "_ZN11QMetaObject8activateEP7QObjectiPPv");
+    releaseQueue();
+    real(sender, signalIndex, argv);
+}
+
+void QMetaObject::activate(QObject *sender, int signalOffset, int localSignalIndex, void **argv)
+{
+    PK_REAL(void (*)(QObject *, int, int, void **), "_ZN11QMetaObject8activateEP7QObjectiiPPv");
+    releaseQueue();
+    real(sender, signalOffset, localSignalIndex, argv);
+}
+
+void QObject::deleteLater()
+{
+    PK_REAL(void (*)(QObject *), "_ZN7QObject11deleteLaterEv");
+    releaseQueue();
+    real(this);
+}
+
+void QCoreApplication::postEvent(QObject *receiver, QEvent *event, int priority)
+{
+    PK_REAL(void (*)(QObject *, QEvent *, int), "_ZN16QCoreApplication9postEventEP7QObjectP6QEventi");
+    releaseQueue();
+    real(receiver, event, priority);
 }

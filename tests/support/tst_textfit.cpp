@@ -41,6 +41,7 @@ void TestTextFit::labels_data()
     QTest::newRow("two lines, no wrap, too low") << QStringLiteral("A\nB") << QSize(100, 20) << false << false << true;
     QTest::newRow("capitals in a label lower than the line") << QStringLiteral("BSD") << QSize(100, 16) << false << false << false;
     QTest::newRow("descenders below a low label") << QStringLiteral("gypsy") << QSize(100, 10) << false << false << true;
+    QTest::newRow("second line below, top aligned") << QStringLiteral("09:00 AM") << QSize(44, 30) << true << false << true;
     QTest::newRow("rich text fits") << QStringLiteral("<b>OK</b>") << QSize(60, 40) << false << false << false;
     QTest::newRow("rich text with its own larger size")
         << QStringLiteral("<span style=\"font-size:48pt\">OK</span>") << QSize(60, 40) << false << false << true;
@@ -73,11 +74,14 @@ void TestTextFit::namesWidgetAndWidths()
     auto *label = new QLabel(QStringLiteral("Communication Error"), &root);
     label->setObjectName(QStringLiteral("faultText"));
     label->setGeometry(0, 0, 50, 40);
-    const int needed = QFontMetrics(label->font()).horizontalAdvance(label->text());
     const QStringList cuts = pk::textCuts(&root);
     QCOMPARE(cuts.size(), 1);
-    QVERIFY2(cuts.first().startsWith(QStringLiteral("QLabel 'faultText': \"Communication Error\" needs %1 px, has 50 px").arg(needed)),
-             qPrintable(cuts.first()));
+    // The ink's width: the advance less the glyphs' side bearings.
+    const int advance = QFontMetrics(label->font()).horizontalAdvance(label->text());
+    const QRegularExpression line(QStringLiteral("^QLabel 'faultText': \"Communication Error\" needs (\\d+) px, has 50 px"));
+    const QRegularExpressionMatch match = line.match(cuts.first());
+    QVERIFY2(match.hasMatch(), qPrintable(cuts.first()));
+    QVERIFY2(qAbs(match.captured(1).toInt() - advance) <= advance / 10, qPrintable(cuts.first() + QStringLiteral(" advance %1").arg(advance)));
 }
 
 void TestTextFit::widgetSetAndButtons()

@@ -2,9 +2,9 @@
 #include "smalldisk.h"
 
 #include "util/encryption.h"
+#include "util/guardedprocess.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -93,7 +93,7 @@ private:
 
 QByteArray openssl(const QStringList &args, bool *ok = nullptr)
 {
-    QProcess p;
+    panekit::GuardedProcess p;
     p.start("openssl", args);
     p.waitForFinished(30000);
     if (ok)

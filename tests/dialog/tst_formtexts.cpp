@@ -1,0 +1,82 @@
+// The forms the demo does not show, at both screens on the layer the library
+// puts them on: no text cut. The demo's own screens are checked at every
+// shot by the visual tests (panekit-host --check-texts); a form that neither
+// shows gets its row here.
+
+#include "pktest.h"
+#include "textfit.h"
+
+#include "base/vkeyboard/vkeyboard.h"
+#include "dialog/comkeyboard/comkeyboard.h"
+#include "dialog/comprogressbardialog/comprogressbardialog.h"
+#include "dialog/passwordkeypad/passwordkeypad.h"
+
+#include "appframework/uimanager.h"
+
+#include <functional>
+#include <memory>
+
+using kxappframework::UIManager;
+
+namespace {
+
+using Factory = std::function<QWidget *(QWidget *layer)>;
+
+QRect mainArea()
+{
+    return UIManager::getMainAreaRect();
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Factory)
+
+class TestFormTexts : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { pk::resetWorld(); }
+    void cleanup() { PK_VERIFY_NO_LEAKS(); }
+
+    void formsFit_data();
+    void formsFit();
+};
+
+void TestFormTexts::formsFit_data()
+{
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<Factory>("make");
+    const QList<QPair<const char *, Factory>> forms{
+        {"keyboard", [](QWidget *layer) -> QWidget * { return new ComKeyboard(mainArea(), layer); }},
+        {"on-screen keyboard", [](QWidget *layer) -> QWidget * { return new vKeyboard(layer); }},
+        {"PIN keypad", [](QWidget *layer) -> QWidget * { return new passWordKeyPad(mainArea(), layer); }},
+        {"progress dialog",
+         [](QWidget *layer) -> QWidget * {
+             auto *dialog = new ComProgressBarDialog(mainArea(), layer);
+             dialog->setMessage(QStringLiteral("Copying files, please do not remove the USB device."));
+             dialog->setInfoLabel(QStringLiteral("12 of 240"));
+             dialog->setValue(40);
+             return dialog;
+         }},
+    };
+    for (const QSize &screen : pk::unitScreens()) {
+        for (const auto &form : forms)
+            QTest::newRow(qPrintable(pk::screenName(screen) + QLatin1Char(' ') + QLatin1String(form.first)))
+                << screen << form.second;
+    }
+}
+
+void TestFormTexts::formsFit()
+{
+    QFETCH(QSize, screen);
+    QFETCH(Factory, make);
+    QVERIFY(UIManager::setScreenSize(screen));
+    UIManager::screenWindow()->show();
+    std::unique_ptr<QWidget> form(make(UIManager::getUIHerarchy(0)));
+    form->show();
+    PK_VERIFY_TEXTS_FIT(form.get());
+}
+
+PK_TEST_MAIN(TestFormTexts)
+#include "tst_formtexts.moc"
