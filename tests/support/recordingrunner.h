@@ -4,6 +4,7 @@
 #include "util/programrunner.h"
 
 #include <QHash>
+#include <QMutex>
 #include <QPointer>
 #include <QVector>
 
@@ -46,13 +47,15 @@ public:
 
     void setResult(const QString &program, const panekit::ProgramResult &result);
     void reset();
-    QVector<Run> runs() const { return m_runs; }
+    QVector<Run> runs() const;
     QVector<Run> runsOf(const QString &program) const;
 
     // The runner that pk::resetWorld() installs.
     static RecordingRunner &global();
 
 private:
+    // Programs also run on worker threads (the network probe).
+    mutable QMutex m_lock;
     QVector<Run> m_runs;
     QHash<QString, panekit::ProgramResult> m_results;
 };
