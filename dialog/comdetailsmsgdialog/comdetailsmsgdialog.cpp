@@ -1,5 +1,7 @@
 #include "dialog/comdetailsmsgdialog/comdetailsmsgdialog.h"
 
+#include "dialog/comdialogkit/comdialogkit.h"
+
 #include "ui_comdetailmsgform.h"
 
 #include <QEvent>
@@ -26,13 +28,8 @@ ComDetailsMsgDialog::ComDetailsMsgDialog(const QRect &rect, QWidget *parent)
         connect(m_btnUp, SIGNAL(btnClicked(QString)), this, SLOT(btnClickedSlot(QString)));
 
     m_customScrollBar = findChild<QScrollBar *>(QStringLiteral("customScrollBar"));
-    if (m_customScrollBar) {
-        connect(textBar, SIGNAL(rangeChanged(int,int)), m_customScrollBar, SLOT(setRange(int,int)));
-        connect(textBar, SIGNAL(valueChanged(int)), m_customScrollBar, SLOT(setValue(int)));
-        connect(textBar, SIGNAL(sliderMoved(int)), m_customScrollBar, SLOT(setValue(int)));
-        connect(m_customScrollBar, SIGNAL(valueChanged(int)), textBar, SLOT(setValue(int)));
-        connect(m_customScrollBar, SIGNAL(sliderMoved(int)), textBar, SLOT(setValue(int)));
-    }
+    if (m_customScrollBar)
+        ComDialogKit::mirrorScrollBar(textBar, m_customScrollBar);
     setScrollPartsVisible(false);
     connect(textBar, SIGNAL(rangeChanged(int,int)), this, SLOT(textRangeChanged(int,int)));
 }

@@ -11,6 +11,7 @@
 #include <QBoxLayout>
 #include <QFontMetrics>
 #include <QLayout>
+#include <QScrollBar>
 #include <QSpacerItem>
 #include <QWidget>
 
@@ -161,4 +162,13 @@ void ComDialogKit::fitPointSize(QWidget *widget, const QString &text, int pointS
         font.setPointSize(font.pointSize() - 1);
     }
     widget->setFont(font);
+}
+
+void ComDialogKit::mirrorScrollBar(QScrollBar *source, QScrollBar *custom)
+{
+    QObject::connect(source, SIGNAL(rangeChanged(int,int)), custom, SLOT(setRange(int,int)));
+    QObject::connect(source, SIGNAL(valueChanged(int)), custom, SLOT(setValue(int)));
+    QObject::connect(source, SIGNAL(sliderMoved(int)), custom, SLOT(setValue(int)));
+    QObject::connect(custom, SIGNAL(valueChanged(int)), source, SLOT(setValue(int)));
+    QObject::connect(custom, SIGNAL(sliderMoved(int)), source, SLOT(setValue(int)));
 }

@@ -11,6 +11,7 @@
 class KxIconButton;
 class KxMaskBackground;
 class QLayout;
+class QScrollBar;
 class QObject;
 class QSpacerItem;
 class QString;
@@ -79,6 +80,10 @@ public:
     // 12 pt) at which text fits the widget's rectangle word-wrapped: a key
     // of fixed size keeps its whole label.
     static void fitPointSize(QWidget *widget, const QString &text, int pointSize);
+
+    // The form's own scroll bar follows source both ways (range, value and
+    // drag), so a list or text scrolls from either.
+    static void mirrorScrollBar(QScrollBar *source, QScrollBar *custom);
 };
 
 #endif

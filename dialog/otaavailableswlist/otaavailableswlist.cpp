@@ -1,5 +1,7 @@
 #include "dialog/otaavailableswlist/otaavailableswlist.h"
 
+#include "dialog/comdialogkit/comdialogkit.h"
+
 #include "base/basecontrol/basecontrol.h"
 #include "base/mappcontrol/updatemedium.h"
 #include "base/mapputils/mmd5verifythread.h"
@@ -112,13 +114,8 @@ void OtaAvailableSwList::initUI()
         connect(m_btnUp, SIGNAL(btnClicked(QString)), this, SLOT(btnClickedSlot(QString)));
 
     m_customScrollBar = findChild<QScrollBar *>(QStringLiteral("customScrollBar"));
-    if (m_customScrollBar) {
-        connect(tableBar, SIGNAL(rangeChanged(int,int)), m_customScrollBar, SLOT(setRange(int,int)));
-        connect(tableBar, SIGNAL(valueChanged(int)), m_customScrollBar, SLOT(setValue(int)));
-        connect(tableBar, SIGNAL(sliderMoved(int)), m_customScrollBar, SLOT(setValue(int)));
-        connect(m_customScrollBar, SIGNAL(valueChanged(int)), tableBar, SLOT(setValue(int)));
-        connect(m_customScrollBar, SIGNAL(sliderMoved(int)), tableBar, SLOT(setValue(int)));
-    }
+    if (m_customScrollBar)
+        ComDialogKit::mirrorScrollBar(tableBar, m_customScrollBar);
     setButtonsDisabled(true);
     if (m_customScrollBar)
         m_customScrollBar->setRange(0, 0);
