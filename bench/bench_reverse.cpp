@@ -3,7 +3,8 @@
 // entry, the "camera" activity started, the view shown and painted once.
 // Printed as microseconds per engage, cold (the first in the process) and
 // warm (the median of many), against the 2.0 s in which the rear image must
-// be up; the goal is under 5 ms.
+// be up; the goal is under 5 ms. scripts/bench also counts its instructions
+// under callgrind: one cold and WarmRuns warm engages.
 
 #include "base/basecontrol/basecontrol.h"
 #include "base/basecontrol/basecontrolprivate.h"
