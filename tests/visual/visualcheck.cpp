@@ -13,11 +13,19 @@
 
 int main(int argc, char *argv[])
 {
+    constexpr int SkipCode = 77;
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() != 6) {
         fprintf(stderr, "usage: visualcheck HOST SCRIPT WxH REFERENCES OUT\n");
         return 2;
+    }
+    // The references are the build machine's drawing; under the cross
+    // build's emulator the host could only be started through it, and its
+    // raster paths are another machine's. The native run compares them.
+    if (!qEnvironmentVariableIsEmpty("PANEKIT_TEST_EMULATOR")) {
+        fprintf(stdout, "skipped: the visual references are compared on the build machine, not under emulation\n");
+        return SkipCode;
     }
     const QString out = args.at(5);
     QDir(out).removeRecursively();
