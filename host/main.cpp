@@ -72,8 +72,13 @@ int main(int argc, char *argv[])
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("panekit-host"));
-    // The download agent beside the host once installed, in its build folder before.
-    qputenv("PATH", (QCoreApplication::applicationDirPath() + QStringLiteral(":" PANEKIT_AGENT_DIR ":")).toLocal8Bit()
+    // The download agent beside the host once installed, in its build folder
+    // before; PANEKIT_HOST_AGENT_DIR names another (the cross build's
+    // emulator wrapper).
+    const QString agentDir = qEnvironmentVariableIsEmpty("PANEKIT_HOST_AGENT_DIR")
+                                 ? QStringLiteral(PANEKIT_AGENT_DIR)
+                                 : qEnvironmentVariable("PANEKIT_HOST_AGENT_DIR");
+    qputenv("PATH", (QCoreApplication::applicationDirPath() + QLatin1Char(':') + agentDir + QLatin1Char(':')).toLocal8Bit()
                         + qgetenv("PATH"));
 
     host::Context ctx;

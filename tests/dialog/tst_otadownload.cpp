@@ -5,6 +5,7 @@
 #include "pktest.h"
 #include "recordingrunner.h"
 #include "smalldisk.h"
+#include "targetprogram.h"
 #include "testhttpserver.h"
 #include "updatefixture.h"
 
@@ -25,6 +26,7 @@
 #include "widgets/kxiconbutton.h"
 
 #include <QCryptographicHash>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -131,7 +133,8 @@ void TestOtaDownload::initTestCase()
     MMTcpServerThread::setPort(0);
     QVERIFY(MMTcpServerThread::getInstance()->listeningPort() != 0);
     qputenv("PANEKIT_PROGRESS_PORT", QByteArray::number(MMTcpServerThread::getInstance()->listeningPort()));
-    qputenv("PATH", QByteArray(PANEKIT_AGENT_DIR) + ':' + qgetenv("PATH"));
+    // Under the cross build's emulator the agent starts through a wrapper.
+    qputenv("PATH", QFile::encodeName(pk::targetProgramDir(QStringLiteral(PANEKIT_AGENT_DIR))) + ':' + qgetenv("PATH"));
     BaseControl::getInstance();
 }
 
