@@ -53,12 +53,12 @@ QString mountVerb(const QStringList &args, host::Context &)
         return QStringLiteral("cannot empty ") + medium.path();
     if (!QDir().mkpath(medium.path()))
         return QStringLiteral("cannot create ") + medium.path();
-    for (const QString &spec : args.mid(1)) {
-        const QString name = spec.section(QLatin1Char('='), 0, 0);
+    for (const QString &entry : args.mid(1)) {
+        const QString name = entry.section(QLatin1Char('='), 0, 0);
         if (name.isEmpty() || name.contains(QLatin1Char('/')) || name == QLatin1String(".."))
-            return QStringLiteral("bad file name '%1'").arg(spec);
+            return QStringLiteral("bad file name '%1'").arg(entry);
         QFile file(medium.filePath(name));
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || !file.resize(spec.section(QLatin1Char('='), 1).toLongLong()))
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || !file.resize(entry.section(QLatin1Char('='), 1).toLongLong()))
             return QStringLiteral("cannot write ") + file.fileName();
     }
     emit InfoModuleStandin::infoModule()->usbDeviceMounted(dir);

@@ -4,6 +4,8 @@
 
 #include "pktest.h"
 
+#include "dialogprobe.h"
+
 #include "base/basecontrol/basecontrol.h"
 #include "dialog/comdeviceselect/comdeviceselect.h"
 #include "dialog/comdialog/comdialog.h"
@@ -41,27 +43,6 @@ void flushDeletes()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-template <class T>
-T *child(QWidget *parent, const char *name)
-{
-    return parent ? parent->findChild<T *>(QLatin1String(name)) : nullptr;
-}
-
-QString buttonsShown(QWidget *dialog)
-{
-    const bool ok = child<KxIconButton>(dialog, "okButton")->isVisibleTo(dialog);
-    const bool cancel = child<KxIconButton>(dialog, "cancelButton")->isVisibleTo(dialog);
-    if (ok && cancel)
-        return QStringLiteral("OK+Cancel");
-    if (ok)
-        return QStringLiteral("OK");
-    return cancel ? QStringLiteral("Cancel") : QStringLiteral("none");
-}
-
-QString messageOf(QWidget *dialog)
-{
-    return child<QLabel>(dialog, "message")->text();
-}
 
 int runningDialogTimer()
 {

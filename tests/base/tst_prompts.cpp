@@ -7,6 +7,8 @@
 // through its own dialogTimeSlot, so each test starts with none.
 
 #include "pktest.h"
+
+#include "dialogprobe.h"
 #include "textfit.h"
 
 #include "connectionprobe.h"
@@ -56,28 +58,6 @@ void expire(QTimer *timer)
     pk::fireTimer(timer, timer->timerId());
 }
 
-template <class T>
-T *child(QWidget *parent, const char *name)
-{
-    return parent ? parent->findChild<T *>(QLatin1String(name)) : nullptr;
-}
-
-// The buttons a dialog shows: "OK+Cancel", "OK", "Cancel" or "none".
-QString buttonsShown(QWidget *dialog)
-{
-    const bool ok = child<KxIconButton>(dialog, "okButton")->isVisibleTo(dialog);
-    const bool cancel = child<KxIconButton>(dialog, "cancelButton")->isVisibleTo(dialog);
-    if (ok && cancel)
-        return QStringLiteral("OK+Cancel");
-    if (ok)
-        return QStringLiteral("OK");
-    return cancel ? QStringLiteral("Cancel") : QStringLiteral("none");
-}
-
-QString messageOf(QWidget *dialog)
-{
-    return child<QLabel>(dialog, "message")->text();
-}
 
 // A tap on a dialog's mask: pressed and released at once.
 void tap(QWidget *dialog, const char *mask = "background")

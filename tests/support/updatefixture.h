@@ -32,21 +32,21 @@ public:
     void medium(const QString &dir, const QStringList &files = QStringList()) const
     {
         QDir().mkpath(path(dir));
-        for (const QString &spec : files)
-            put(dir, spec);
+        for (const QString &entry : files)
+            put(dir, entry);
     }
 
-    void put(const QString &dir, const QString &spec) const
+    void put(const QString &dir, const QString &entry) const
     {
-        QString name = spec;
+        QString name = entry;
         QByteArray content;
         qint64 size = 0;
-        if (spec.contains(QLatin1Char(':'))) {
-            name = spec.section(QLatin1Char(':'), 0, 0);
-            content = spec.section(QLatin1Char(':'), 1).toUtf8();
-        } else if (spec.contains(QLatin1Char('='))) {
-            name = spec.section(QLatin1Char('='), 0, 0);
-            size = spec.section(QLatin1Char('='), 1).toLongLong();
+        if (entry.contains(QLatin1Char(':'))) {
+            name = entry.section(QLatin1Char(':'), 0, 0);
+            content = entry.section(QLatin1Char(':'), 1).toUtf8();
+        } else if (entry.contains(QLatin1Char('='))) {
+            name = entry.section(QLatin1Char('='), 0, 0);
+            size = entry.section(QLatin1Char('='), 1).toLongLong();
         }
         QFile file(path(dir + QLatin1Char('/') + name));
         file.open(QIODevice::WriteOnly | QIODevice::Truncate);
