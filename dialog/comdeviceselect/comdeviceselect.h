@@ -26,7 +26,8 @@ class PANEKIT_EXPORT ComDeviceSelect : public QWidget
     Q_OBJECT
 
 public:
-    enum ComDeviceType {
+    // Fixed to int: a host may hand on a kind this kit does not know.
+    enum ComDeviceType : int {
         UsbDevice = 0,
         CardDevice = 1,
         AndroidAutoDevice = 2
