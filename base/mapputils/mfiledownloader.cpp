@@ -3,6 +3,7 @@
 #include "base/basecontrol/basecontrol.h"
 #include "base/mapputils/mmdownloadprocessthread.h"
 #include "base/mapputils/mmtcpserverthread.h"
+#include "base/mapputils/progressdialog.h"
 #include "dialog/comprogressbardialog/comprogressbardialog.h"
 #include "util/logging.h"
 #include "util/programrunner.h"
@@ -105,11 +106,7 @@ void MFileDownloader::fail(const char *why)
 
 void MFileDownloader::closeDialog()
 {
-    if (!m_progressDialog)
-        return;
-    m_progressDialog->hide();
-    m_progressDialog->deleteLater();
-    m_progressDialog = nullptr;
+    panekit::closeProgressDialog(m_progressDialog);
 }
 
 void MFileDownloader::stopReader()

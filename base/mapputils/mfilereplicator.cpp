@@ -1,6 +1,7 @@
 #include "base/mapputils/mfilereplicator.h"
 
 #include "base/mapputils/mcopyfilethread.h"
+#include "base/mapputils/progressdialog.h"
 #include "dialog/comprogressbardialog/comprogressbardialog.h"
 
 #include "appdata/appdata.h"
@@ -41,11 +42,7 @@ MFileReplicator::~MFileReplicator()
 
 void MFileReplicator::closeDialog()
 {
-    if (!m_progressDialog)
-        return;
-    m_progressDialog->hide();
-    m_progressDialog->deleteLater();
-    m_progressDialog = nullptr;
+    panekit::closeProgressDialog(m_progressDialog);
 }
 
 void MFileReplicator::releaseThread()
