@@ -130,6 +130,10 @@ void BaseControlPrivate::volumeChanged(const QString &stream, int value, bool mu
     // The camera picture keeps the screen.
     if (data->getIsReversing() || data->VEXCameraType() != 0)
         return;
+    // An overlay hidden at its time-out waits for deletion: a change in the
+    // same turn of the event loop would go to it and never show.
+    if (mVolumeWidget && mVolumeWidget->isHidden())
+        mVolumeWidget.clear();
     if (mVolumeWidget) {
         mVolumeWidget->volumeChanged(stream, value, mute);
         return;
