@@ -4,6 +4,7 @@
 #include "pktest.h"
 #include "textfit.h"
 
+#include "tests/base/connectionprobe.h"
 #include "tests/dialog/formcheck.h"
 
 #include "base/basecontrol/basecontrol.h"
@@ -59,6 +60,7 @@ private slots:
     void refreshAfterShrinking();
     void refreshAfterAnEmptyModel();
     void controllerRefreshesTheLiveList();
+    void setUpAgain();
     void textsFit_data();
     void textsFit();
 
@@ -416,6 +418,31 @@ void tst_ComListView::controllerRefreshesTheLiveList()
     QVERIFY(!bc->mPrivate->mStreamList);
     emit InfoModuleStandin::infoModule()->refreshStreamTypeVolumes({{"media", 3}});
     QCOMPARE(view()->model()->rowCount(), 2);
+}
+
+// initListView and initDelegate are the host's too: a second call builds
+// no second delegate or row widget and adds no second connection.
+void tst_ComListView::setUpAgain()
+{
+    make({{"media", 20}, {"phone", 5}});
+    ComListViewItem *row0 = rowWidget(0);
+    QAbstractItemDelegate *delegate = view()->itemDelegateForColumn(0);
+    QSignalSpy pressed(m_list.data(), SIGNAL(setIndexPress(QModelIndex)));
+    QVERIFY(pressed.isValid());
+    const int receivers = probe::receivers(m_list, "setIndexPress(QModelIndex)");
+    m_list->initListView();
+    m_list->initDelegate();
+    QCOMPARE(rowWidget(0), row0);
+    QCOMPARE(m_list->findChildren<ComListViewItem *>().size(), 2);
+    QCOMPARE(view()->itemDelegateForColumn(0), delegate);
+    QCOMPARE(m_list->findChildren<ComListViewDelegate *>().size(), 1);
+    QCOMPARE(probe::receivers(m_list, "setIndexPress(QModelIndex)"), receivers);
+
+    // One tap, one step: the row is pressed once.
+    pressed.clear();
+    emit view()->clicked(view()->model()->index(1, 0));
+    QCOMPARE(pressed.count(), 1);
+    QCOMPARE(currentRow(), 1);
 }
 
 void tst_ComListView::textsFit_data()
