@@ -57,8 +57,11 @@ void BaseControl::volumeChangedByRotary(QString type, int volume)
 
 void BaseControl::exitListSlot(bool isTimeoutFlag)
 {
-    // The list deletes itself; only the reference goes here.
-    mPrivate->mStreamList.clear();
+    // The list deletes itself; only the reference goes here, and only for
+    // the held list or a direct call: another list's time-out leaves it.
+    auto *list = qobject_cast<ComListView *>(sender());
+    if (!list || list == mPrivate->mStreamList)
+        mPrivate->mStreamList.clear();
     if (kxappframework::ActivityManager *manager = kxappframework::ActivityManager::self())
         manager->exitOverlay();
     if (isTimeoutFlag)

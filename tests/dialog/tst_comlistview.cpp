@@ -60,6 +60,7 @@ private slots:
     void refreshAfterShrinking();
     void refreshAfterAnEmptyModel();
     void controllerRefreshesTheLiveList();
+    void exitOfAnotherListKeepsTheLiveOne();
     void setUpAgain();
     void textsFit_data();
     void textsFit();
@@ -418,6 +419,35 @@ void tst_ComListView::controllerRefreshesTheLiveList()
     QVERIFY(!bc->mPrivate->mStreamList);
     emit InfoModuleStandin::infoModule()->refreshStreamTypeVolumes({{"media", 3}});
     QCOMPARE(view()->model()->rowCount(), 2);
+}
+
+// The host connects every list's exit: an older list timing out must not
+// make the controller forget the live one.
+void tst_ComListView::exitOfAnotherListKeepsTheLiveOne()
+{
+    BaseControl *bc = BaseControl::getInstance();
+    Streams streams{{"media", 20}};
+    QPointer<ComListView> older = new ComListView(QRect(), &m_parent, streams);
+    make(streams);
+    for (ComListView *list : {older.data(), m_list.data()})
+        QVERIFY(connect(list, SIGNAL(exitListSig(bool)), bc, SLOT(exitListSlot(bool))));
+    QCOMPARE(bc->mPrivate->mStreamList.data(), m_list.data());
+
+    QTimer *olderIdle = nullptr;
+    for (QTimer *t : older->findChildren<QTimer *>()) {
+        if (t->interval() == ComListView::IdleMs)
+            olderIdle = t;
+    }
+    QVERIFY(pk::fireTimer(olderIdle));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!older);
+    QCOMPARE(bc->mPrivate->mStreamList.data(), m_list.data());
+    emit InfoModuleStandin::infoModule()->refreshStreamTypeVolumes({{"media", 12}, {"phone", 9}});
+    QCOMPARE(view()->model()->rowCount(), 2);
+
+    // The live list's own exit lets it go.
+    QVERIFY(pk::fireTimer(timer(ComListView::IdleMs)));
+    QVERIFY(!bc->mPrivate->mStreamList);
 }
 
 // initListView and initDelegate are the host's too: a second call builds
