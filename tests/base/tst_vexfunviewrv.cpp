@@ -292,6 +292,61 @@ private slots:
         QCOMPARE(tap.frames.size(), 1);
     }
 
+    // A held button that goes loses its touch: no release will come, so its
+    // hold ends at once. A second hold under way keeps going.
+    void holdEndsWhenItsButtonGoes_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("partner");
+        QTest::addColumn<int>("held");
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<int>("otherHeld");
+        QTest::addColumn<int>("d1"); // 0: the button is disabled instead
+        QTest::addColumn<int>("d2");
+        QTest::newRow("slide 1 extend, slide 1 absent") << "slide1E" << "slide1R" << 0x01 << "EMC" << 0x80 << 0xFF << 0x7E;
+        QTest::newRow("slide 1 retract, slide 1 absent") << "slide1R" << "slide1E" << 0x02 << "EMC" << 0x80 << 0xFF << 0x7E;
+        QTest::newRow("slide 2 extend, slide 2 absent") << "slide2E" << "slide2R" << 0x04 << "EMC" << 0x80 << 0xFF << 0x7D;
+        QTest::newRow("slide 2 retract, slide 2 absent") << "slide2R" << "slide2E" << 0x08 << "slide1E" << 0x01 << 0xFF << 0x7D;
+        QTest::newRow("emergency, emergency absent") << "EMC" << "" << 0x80 << "slide2R" << 0x08 << 0xBF << 0x7F;
+        QTest::newRow("slide 1 extend disabled") << "slide1E" << "slide1R" << 0x01 << "EMC" << 0x80 << 0 << 0;
+        QTest::newRow("emergency disabled") << "EMC" << "" << 0x80 << "slide1R" << 0x02 << 0 << 0;
+    }
+
+    void holdEndsWhenItsButtonGoes()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, partner);
+        QFETCH(int, held);
+        QFETCH(QString, other);
+        QFETCH(int, otherHeld);
+        QFETCH(int, d1);
+        QFETCH(int, d2);
+        KxIconButton *b = button(name);
+        KxIconButton *o = button(other);
+        emit o->btnLongPress(o->buttonID());
+        emit b->btnLongPress(b->buttonID());
+        QCOMPARE(tap.frames.last(), control(held | otherHeld, 0));
+        tap.frames.clear();
+
+        if (d1)
+            feed(frame(0x53, {0x00, d1, d2}));
+        else
+            b->setEnabled(false);
+        QCOMPARE(tap.frames, QVector<QByteArray>{control(otherHeld, 0)});
+        if (!partner.isEmpty()) {
+            QVERIFY(!button(partner)->disableState());
+            // The module reports the group absent: it stays hidden.
+            QCOMPARE(button(partner)->isHidden(), d1 != 0);
+        }
+        QCOMPARE(b->isHidden(), d1 != 0);
+
+        // The other hold still ends on its release, and nothing is left set.
+        emit o->btnReleased(o->buttonID());
+        QCOMPARE(tap.frames.last(), control(0, 0));
+        emit button("slide2E")->btnLongPress(QStringLiteral("s2E"));
+        QCOMPARE(tap.frames.last(), control(0x04, 0));
+    }
+
     void holdCarriesTheLoadsAsShown()
     {
         // The module reports THB and the pump on; no toggle was tapped.
