@@ -162,6 +162,8 @@ private:
     void sendRequest(unsigned char id, unsigned char value);
     void watchLink();
     void sendQueued();
+    // Takes an unsent frame out of the queue; the later ones move up.
+    void removeUnsent(int index);
     void setModuleButtons(bool on);
 
     // The tyre-pressure, generator and RV views forward what the dispatcher

@@ -412,13 +412,14 @@ private slots:
         const QByteArray stop = QByteArray::fromHex("050353025830");
         QCOMPARE(tap.frames, (QVector<QByteArray>{control(0, 0), stop, stop}));
         QVERIFY(icons.contains(QVariantList{QStringLiteral("vexags"), false}));
-        // One frame per tick: the start and the press, then the cleared
-        // frame and the stops.
-        for (int i = 1; i <= 5; ++i) {
+        // One frame per tick: the start, then the cleared control frame,
+        // which took the place of the press still waiting, and the stops.
+        for (int i = 1; i <= 4; ++i) {
             tick();
             QCOMPARE(vex::sentFrames().size(), i);
         }
-        QCOMPARE(vex::sentFrames().mid(1), (QVector<QByteArray>{control(0x08, 0), control(0, 0), stop, stop}));
+        tick();
+        QCOMPARE(vex::sentFrames().mid(1), (QVector<QByteArray>{control(0, 0), stop, stop}));
         QVERIFY(!view);
     }
 
