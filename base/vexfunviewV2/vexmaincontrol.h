@@ -203,6 +203,8 @@ private:
     unsigned char m_distances[VEXFrame::SensorCount];
     unsigned char m_faultCodes[VEXFrame::SensorCount] = {};
     unsigned char m_tyres[TyreCount][TyreRecordLength] = {};
+    // The module has sent a record for the tyre.
+    bool m_tyreHeard[TyreCount] = {};
 };
 
 #endif
