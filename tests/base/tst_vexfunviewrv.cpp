@@ -7,6 +7,7 @@
 #include "base/basebar/basebar.h"
 #include "base/basecontrol/basecontrol.h"
 #include "base/vexfunviewV2/vexfunviewrv.h"
+#include "base/vexfunviewV2/vexfunviewv2.h"
 #include "base/vexfunviewV2/vexmaincontrol.h"
 
 #include "appdata/appdata.h"
@@ -431,8 +432,58 @@ private slots:
 
     void raisingAgainAsksAgain()
     {
+        // Another module view opened over it: showing the panel again
+        // brings it back on top.
+        QWidget *layer = kxappframework::UIManager::getUIHerarchy(0);
+        ctl->showHideBSD(true);
+        QCOMPARE(layer->children().last(), ctl->bsdView());
         QVERIFY(!ctl->showHideRV(true));
+        QCOMPARE(layer->children().last(), view.data());
         QCOMPARE(tap.frames, QVector<QByteArray>{QByteArray::fromHex("050353015730")});
+    }
+
+    // The panel's own bar offers the generator view's button when the
+    // module has one.
+    void barOffersTheGeneratorButton_data()
+    {
+        QTest::addColumn<bool>("fitted");
+        QTest::newRow("generator fitted") << true;
+        QTest::newRow("no generator") << false;
+    }
+
+    void barOffersTheGeneratorButton()
+    {
+        QFETCH(bool, fitted);
+        close();
+        feed(frame(0x53, {0x00, fitted ? 0xFF : 0x7F, 0x7F}));
+        QCOMPARE(ctl->agsFitted(), fitted);
+        open();
+        auto *ags = view->findChild<BaseBar *>()->findChild<KxIconButton *>(QStringLiteral("vexags"));
+        QVERIFY(ags);
+        QCOMPARE(ags->isHidden(), !fitted);
+        ctl->setagshomeiconshow_slot(true);
+    }
+
+    void lpgPictures_data()
+    {
+        QTest::addColumn<int>("level");
+        QTest::addColumn<QString>("image");
+        QTest::newRow("empty") << 0 << "LPG_red_level1";
+        QTest::newRow("level 2") << 2 << "LPG_red_level1";
+        QTest::newRow("level 3") << 3 << "LPG_orange_level2";
+        QTest::newRow("level 4") << 4 << "LPG_orange_level2";
+        QTest::newRow("level 5") << 5 << "LPG_yellow_level3";
+        QTest::newRow("level 6") << 6 << "LPG_yellow_level3";
+        QTest::newRow("level 7") << 7 << "LPG_green";
+        QTest::newRow("full") << 10 << "LPG_green";
+    }
+
+    void lpgPictures()
+    {
+        QFETCH(int, level);
+        QFETCH(QString, image);
+        feed(frame(0x28, {level << 4, 0x00}));
+        QCOMPARE(child<MProgressBar>("LPG")->sliderPressImage(), QStringLiteral(":/AGS/%1.png").arg(image));
     }
 
     void recreatedViewShowsTheCache()

@@ -1,6 +1,8 @@
 #include "pktest.h"
 #include "vexfixture.h"
 
+#include "tests/base/connectionprobe.h"
+
 #include "tests/dialog/formcheck.h"
 
 #include "base/basecontrol/basecontrol.h"
@@ -332,9 +334,10 @@ private slots:
     void noDataMarkAndErrorDialog()
     {
         feed(frame(0x41, {0x21, 0x2C, 0x01, 40, 0x01, 0}));
-        // Forty minutes of silence: two runs of the timer.
+        // Forty minutes of silence: two runs of the timer, one connection.
         QVERIFY(pk::fireTimer(view()->m_RLtimer));
         QVERIFY(pk::fireTimer(view()->m_RLtimer));
+        QCOMPARE(probe::receivers(tyreButton("RL"), "btnClicked(QString)"), 1);
         QCOMPARE(status("RL")->currentValue(), 0);
         QCOMPARE(label("RL", "pressureLabel")->text(), QStringLiteral("0.0"));
         QCOMPARE(label("RL", "tempLabel")->text(), QStringLiteral("40 ℃"));
