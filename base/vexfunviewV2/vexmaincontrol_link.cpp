@@ -78,8 +78,8 @@ void VEXMainControl::saveheadsenddata(unsigned char *data, long len)
         m_nextSlot = 0;
     }
     if (m_slotsInUse == QueueSize && rvControl && !(data[3] & kRvMotionBits)) {
-        // Refused, the module's last control frame would keep a slide or the
-        // emergency output running: the oldest frame waiting gives way.
+        // Refusing it would leave the module's last control frame running a
+        // slide or the emergency output: the oldest frame waiting gives way.
         qCWarning(lcVex) << "VEXMainControl::saveheadsenddata: queue full with" << QueueSize
                          << "unsent frames, frame" << Qt::hex << uint(m_queue[m_nextSlot].data[2])
                          << "dropped for the end of a hold";
