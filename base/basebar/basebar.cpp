@@ -352,8 +352,9 @@ void BaseBar::refreshComBar()
 
 void BaseBar::initButtonSignalsAndSlot()
 {
+    // The host may call it again: one tap, one call.
     if (auto *menu = findChild<KxIconButton *>(QStringLiteral("MenuBtn")))
-        connect(menu, SIGNAL(btnClicked(QString)), this, SLOT(btnClicked(QString)));
+        connect(menu, SIGNAL(btnClicked(QString)), this, SLOT(btnClicked(QString)), Qt::UniqueConnection);
 }
 
 void BaseBar::signalSlotsConnect()
@@ -361,7 +362,8 @@ void BaseBar::signalSlotsConnect()
     const QSharedPointer<kxappframework::Module> carplay = ModuleManager::self()->getModule(QStringLiteral("carplay"));
     if (!carplay || !carplay->getModuleObj())
         return;
-    connect(this, SIGNAL(btnClickedSigToCp()), carplay->getModuleObj(), SLOT(btnClickedSigToCp()));
+    connect(this, SIGNAL(btnClickedSigToCp()), carplay->getModuleObj(), SLOT(btnClickedSigToCp()),
+            Qt::UniqueConnection);
     emit btnClickedSigToCp();
 }
 

@@ -29,6 +29,8 @@ namespace {
 
 const char kNoPowerImage[] = ":/vexv2_images/nopower.png";
 const int kBattBlinkMs = 1200;
+// A notice time Qt would refuse (a negative one) stands for this.
+const int kDefaultNoticeMs = 3000;
 
 bool readBoolSetting(const QString &key)
 {
@@ -438,6 +440,11 @@ int BaseBar::notifyADAS(const QString &tip, int ms)
     m_notice->show();
     if (m_noticeTimerId)
         killTimer(m_noticeTimerId);
+    // Refused, the timer would never end the notice.
+    if (ms < 0) {
+        qCWarning(lcBar) << "notice time" << ms << "ms is negative, using" << kDefaultNoticeMs << "ms";
+        ms = kDefaultNoticeMs;
+    }
     m_noticeTimerId = startTimer(ms, Qt::CoarseTimer);
     return m_noticeTimerId;
 }

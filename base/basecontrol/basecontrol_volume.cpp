@@ -57,8 +57,11 @@ void BaseControl::volumeChangedByRotary(QString type, int volume)
 
 void BaseControl::exitListSlot(bool isTimeoutFlag)
 {
-    // The list deletes itself; only the reference goes here.
-    mPrivate->mStreamList.clear();
+    // The list deletes itself; only the reference goes here, and only for
+    // the held list or a direct call: another list's time-out leaves it.
+    auto *list = qobject_cast<ComListView *>(sender());
+    if (!list || list == mPrivate->mStreamList)
+        mPrivate->mStreamList.clear();
     if (kxappframework::ActivityManager *manager = kxappframework::ActivityManager::self())
         manager->exitOverlay();
     if (isTimeoutFlag)
@@ -130,6 +133,10 @@ void BaseControlPrivate::volumeChanged(const QString &stream, int value, bool mu
     // The camera picture keeps the screen.
     if (data->getIsReversing() || data->VEXCameraType() != 0)
         return;
+    // An overlay hidden at its time-out waits for deletion: a change in the
+    // same turn of the event loop would go to it and never show.
+    if (mVolumeWidget && mVolumeWidget->isHidden())
+        mVolumeWidget.clear();
     if (mVolumeWidget) {
         mVolumeWidget->volumeChanged(stream, value, mute);
         return;

@@ -45,13 +45,21 @@ void GridWidget::rePosGridWidget(QRect const &rect)
 void GridWidget::changeState(QString const &name, GridWidget::IconState const &state)
 {
     if (m_grid && m_grid->changeState(name, state))
-        initPagePoint();
+        pagesChanged();
 }
 
 void GridWidget::changeStates(QMap<QString, GridWidget::IconState> const &states, bool refresh)
 {
     if (m_grid && m_grid->changeStates(states, refresh))
-        initPagePoint();
+        pagesChanged();
+}
+
+void GridWidget::pagesChanged()
+{
+    // The grid stands on its current page again: a page animation still
+    // running would carry it on to a page that may be gone.
+    m_animation->stop();
+    initPagePoint();
 }
 
 void GridWidget::moveToTop()

@@ -55,6 +55,9 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
 
 private:
+    // After a state change that re-laid the grid.
+    void pagesChanged();
+
     QPoint m_lastPoint;
     QPoint m_pressPoint;
     QPropertyAnimation *m_animation = nullptr;

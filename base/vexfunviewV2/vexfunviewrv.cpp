@@ -13,6 +13,8 @@
 #include "widgets/kxmultiplebutton.h"
 #include "widgets/mprogressbar.h"
 
+#include <QEvent>
+
 namespace {
 QString hex2(unsigned int value)
 {
@@ -25,12 +27,37 @@ VEXMainControl::RvCache &cache()
 }
 } // namespace
 
+// Tells the view when a hold button is hidden or disabled.
+class VEXfunviewRV::HoldWatcher : public QObject
+{
+public:
+    explicit HoldWatcher(VEXfunviewRV *view)
+        : QObject(view)
+        , m_view(view)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *button = static_cast<KxIconButton *>(watched);
+        if (event->type() == QEvent::Hide || (event->type() == QEvent::EnabledChange && !button->isEnabled()))
+            m_view->endHoldOf(button);
+        return false;
+    }
+
+private:
+    VEXfunviewRV *m_view;
+};
+
 VEXfunviewRV::VEXfunviewRV(QWidget *parent)
     : QWidget(parent)
     , ui(new Ui_vexfunviewrv)
 {
     ui->setupUi(this);
     setGeometry(0, 0, 1366, 760);
+    // Made before the bar, which stays the last child, on top.
+    m_holdWatcher = new HoldWatcher(this);
 
     baseBar = new BaseBar(kxappframework::UIManager::getSystemBarRect(), this, 0xFFFF);
     baseBar->changeUIBySource(tr("RV Control Panel"));
@@ -75,6 +102,8 @@ VEXfunviewRV::VEXfunviewRV(QWidget *parent)
     m_holdButtons[4] = ui->EMC;
     for (KxIconButton *b : {ui->slide1E, ui->slide2E, ui->slide1R, ui->slide2R, ui->EMC})
         connect(b, SIGNAL(btnLongPress(QString)), this, SLOT(slidepressslot(QString)));
+    for (KxIconButton *b : m_holdButtons)
+        b->installEventFilter(m_holdWatcher);
     for (KxMultipleButton *t : {ui->THB, ui->THG, ui->WP1, ui->WHL, ui->WHV})
         connect(t, SIGNAL(clicked(int,int)), this, SLOT(change_contrl(int,int)));
     connect(this, SIGNAL(rvclose_signal()), control, SLOT(rvags_baricon_hide()));
@@ -92,6 +121,8 @@ VEXfunviewRV::VEXfunviewRV(QWidget *parent)
 
 VEXfunviewRV::~VEXfunviewRV()
 {
+    // The buttons go after the form object: nothing may reach it then.
+    delete m_holdWatcher;
     emit rvclose_signal();
     Unit2VEX(2);
     delete ui;
@@ -353,7 +384,7 @@ void VEXfunviewRV::slidereleased(QString btn)
 
 bool VEXfunviewRV::endHolds()
 {
-    if (!(m_slide1Extend || m_slide1Retract || m_slide2Extend || m_slide2Retract || m_emergency))
+    if (!holding())
         return false;
     m_slide1Extend = m_slide1Retract = m_slide2Extend = m_slide2Retract = m_emergency = false;
     for (KxIconButton *b : m_holdButtons)
@@ -361,6 +392,33 @@ bool VEXfunviewRV::endHolds()
     SendstatetoVEX();
     disconnectReleases();
     return true;
+}
+
+bool VEXfunviewRV::holding() const
+{
+    return m_slide1Extend || m_slide1Retract || m_slide2Extend || m_slide2Retract || m_emergency;
+}
+
+void VEXfunviewRV::endHoldOf(KxIconButton *button)
+{
+    // Parallel to m_holdButtons: each button's flag and the other
+    // direction's button, which the hold disabled.
+    bool VEXfunviewRV::*const flags[] = {&VEXfunviewRV::m_slide1Extend, &VEXfunviewRV::m_slide1Retract,
+                                         &VEXfunviewRV::m_slide2Extend, &VEXfunviewRV::m_slide2Retract,
+                                         &VEXfunviewRV::m_emergency};
+    const int partners[] = {1, 0, 3, 2, -1};
+    for (int i = 0; i < 5; ++i) {
+        if (m_holdButtons[i] != button || !(this->*flags[i]))
+            continue;
+        this->*flags[i] = false;
+        if (partners[i] >= 0)
+            m_holdButtons[partners[i]]->setDisableState(false);
+        SendstatetoVEX();
+        // Another hold under way still needs its release.
+        if (!holding())
+            disconnectReleases();
+        return;
+    }
 }
 
 void VEXfunviewRV::change_contrl(int, int)

@@ -79,7 +79,13 @@ public slots:
     void sendstartrv();
 
 private:
+    class HoldWatcher;
+
     void connectReleases();
+    // A held button hidden or disabled loses its touch and never reports
+    // its release: its hold ends here, as endHolds ends them all.
+    void endHoldOf(KxIconButton *button);
+    bool holding() const;
     void disconnectReleases();
     // The load flags follow what the toggles show.
     void takeLoadsFromToggles();
@@ -112,6 +118,7 @@ private:
     bool m_flt = true;
     // slide1E, slide1R, slide2E, slide2R, EMC
     KxIconButton *m_holdButtons[5] = {};
+    HoldWatcher *m_holdWatcher = nullptr;
 };
 
 #endif

@@ -246,10 +246,15 @@ void VEXMainControl::onTyre(const VEXFrame &frame)
     qCDebug(lcVex) << "checkcs ok!";
     qCDebug(lcVex) << (m_tpmsView ? "tpms start is ok!" : "tpms stop is ok!");
     const unsigned char id = frame.tyreId();
-    for (unsigned char *record : m_tyres) {
+    for (int i = 0; i < TyreCount; ++i) {
+        unsigned char *record = m_tyres[i];
         if (record[0] != id)
             continue;
-        if (std::memcmp(record + 1, frame.tyreData(), VEXFrame::TyreDataLength) != 0) {
+        // A tyre's first record is news even when it matches the zeros it
+        // started from: the view still shows the form's look for it.
+        const bool first = !m_tyreHeard[i];
+        m_tyreHeard[i] = true;
+        if (first || std::memcmp(record + 1, frame.tyreData(), VEXFrame::TyreDataLength) != 0) {
             std::memcpy(record + 1, frame.tyreData(), VEXFrame::TyreDataLength);
             qCDebug(lcVex) << "bdiff ok!";
             if (m_tpmsView)

@@ -162,6 +162,8 @@ private:
     void sendRequest(unsigned char id, unsigned char value);
     void watchLink();
     void sendQueued();
+    // Takes an unsent frame out of the queue; the later ones move up.
+    void removeUnsent(int index);
     void setModuleButtons(bool on);
 
     // The tyre-pressure, generator and RV views forward what the dispatcher
@@ -201,6 +203,8 @@ private:
     unsigned char m_distances[VEXFrame::SensorCount];
     unsigned char m_faultCodes[VEXFrame::SensorCount] = {};
     unsigned char m_tyres[TyreCount][TyreRecordLength] = {};
+    // The module has sent a record for the tyre.
+    bool m_tyreHeard[TyreCount] = {};
 };
 
 #endif

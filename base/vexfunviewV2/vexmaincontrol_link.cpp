@@ -13,7 +13,25 @@
 namespace {
 // Long command of the MCU link that carries module frames.
 const unsigned int kModuleFrameCommand = 0xEB;
+// The RV control frame, and the bits of its first payload byte that run a
+// slide or the emergency output while a button is held.
+const unsigned char kRvControlId = 0x51;
+const unsigned char kRvMotionBits = 0x8F;
+
+bool isRvControl(const unsigned char *data, long len)
+{
+    return len > 3 && data[1] == VEXFrame::Start && data[2] == kRvControlId;
+}
 } // namespace
+
+void VEXMainControl::removeUnsent(int index)
+{
+    for (int i = index; i + 1 < m_slotsInUse; ++i)
+        m_queue[i] = m_queue[i + 1];
+    m_queue[m_slotsInUse - 1] = QueueSlot();
+    --m_slotsInUse;
+    --m_queuedSinceEmpty;
+}
 
 void VEXMainControl::sendNow(const unsigned char *data, int length)
 {
@@ -37,6 +55,15 @@ void VEXMainControl::saveheadsenddata(unsigned char *data, long len)
                    << VEXFrame::MaxLength;
         return;
     }
+    // An RV control frame carries the whole panel state: the newest one
+    // stands for those still waiting.
+    const bool rvControl = isRvControl(data, len);
+    if (rvControl) {
+        for (int i = m_slotsInUse - 1; i >= m_nextSlot; --i) {
+            if (!m_queue[i].sent && isRvControl(m_queue[i].data, m_queue[i].length))
+                removeUnsent(i);
+        }
+    }
     if (m_slotsInUse == QueueSize) {
         // Keep the frames not yet sent, in their order, at the front. The
         // queued and sent counts keep their difference, the frames kept.
@@ -49,6 +76,14 @@ void VEXMainControl::saveheadsenddata(unsigned char *data, long len)
         std::memcpy(m_queue, m_compaction, sizeof m_queue);
         m_slotsInUse = kept;
         m_nextSlot = 0;
+    }
+    if (m_slotsInUse == QueueSize && rvControl && !(data[3] & kRvMotionBits)) {
+        // Refusing it would leave the module's last control frame running a
+        // slide or the emergency output: the oldest frame waiting gives way.
+        qCWarning(lcVex) << "VEXMainControl::saveheadsenddata: queue full with" << QueueSize
+                         << "unsent frames, frame" << Qt::hex << uint(m_queue[m_nextSlot].data[2])
+                         << "dropped for the end of a hold";
+        removeUnsent(m_nextSlot);
     }
     if (m_slotsInUse == QueueSize) {
         qCWarning(lcVex) << "VEXMainControl::saveheadsenddata: queue full with" << QueueSize

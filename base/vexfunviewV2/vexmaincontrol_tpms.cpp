@@ -36,8 +36,12 @@ bool VEXMainControl::showHideTPMS(bool show)
 
 void VEXMainControl::initTPMSDisplay()
 {
-    for (unsigned char *record : m_tyres)
-        m_tpmsView->setTPMSData(record, TyreRecordLength);
+    for (int i = 0; i < TyreCount; ++i) {
+        // A tyre the module has not reported yet keeps the form's "888":
+        // its zero record would read as a flat tyre.
+        if (m_tyreHeard[i])
+            m_tpmsView->setTPMSData(m_tyres[i], TyreRecordLength);
+    }
 }
 
 void VEXMainControl::tpmsShowRecord(const unsigned char *record)

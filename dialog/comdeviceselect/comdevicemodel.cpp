@@ -1,6 +1,23 @@
 #include "dialog/comdeviceselect/comdevicemodel.h"
 
+#include "util/logging.h"
+
 #include "widgets/kxtablelist.h"
+
+namespace {
+
+// The row's letter: the character 65 + the slot number (0 gives A, 26 the
+// '[' after Z), when that is a printable character of the Basic
+// Multilingual Plane; empty otherwise.
+QString slotLetter(int index)
+{
+    const qint64 code = qint64('A') + index;
+    if (code < 0 || code > 0xFFFF || !QChar::isPrint(uint(code)))
+        return QString();
+    return QString(QChar(ushort(code)));
+}
+
+} // namespace
 
 ComDeviceModel::ComDeviceModel(ComDeviceSelect::ComDeviceType type, QObject *parent)
     : QAbstractListModel(parent)
@@ -28,6 +45,10 @@ void ComDeviceModel::refreshModel()
     }
     m_rowCount = m_devices.size();
     endResetModel();
+    for (const ComDeviceInfo &device : qAsConst(m_devices)) {
+        if (slotLetter(device.index).isEmpty())
+            qCWarning(lcDialogs) << "device" << device.path << "in slot" << device.index << "has no letter";
+    }
 }
 
 int ComDeviceModel::rowCount(const QModelIndex &) const
@@ -45,7 +66,7 @@ QVariant ComDeviceModel::data(const QModelIndex &index, int role) const
         return int(KxTableList::TextItems);
     case KxTableList::TextRole: {
         const QString prefix = m_type == ComDeviceSelect::UsbDevice ? QStringLiteral("USB ") : QStringLiteral("Card ");
-        return prefix + QChar(ushort('A' + device.index));
+        return prefix + slotLetter(device.index);
     }
     case KxTableList::HighlightRole:
         return device.path == m_lightPath;

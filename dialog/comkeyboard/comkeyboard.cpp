@@ -80,6 +80,9 @@ void ComKeyboard::setTitle(QString title)
 
 void ComKeyboard::initWidget()
 {
+    // The host may call it again: the keys stand already.
+    if (m_title)
+        return;
     auto *background = new KxBackgroundImage(this);
     background->setGeometry(0, 0, width(), height());
     const QSharedPointer<QPixmap> home = BaseControl::getInstance()->getBackupPixmap(QStringLiteral("homeBg"));

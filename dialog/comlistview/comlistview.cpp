@@ -99,8 +99,10 @@ void ComListView::initListView()
     view->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     view->setModel(mModel);
-    connect(view, SIGNAL(clicked(QModelIndex)), this, SLOT(itemClicked(QModelIndex)));
-    installRowWidgets();
+    // The host may call it again: one connection, and rows that have their
+    // widget keep it.
+    connect(view, SIGNAL(clicked(QModelIndex)), this, SLOT(itemClicked(QModelIndex)), Qt::UniqueConnection);
+    installRowWidgets(false);
     mCurrentRow = 0;
     view->setCurrentIndex(mModel->index(0, 0));
 }
@@ -109,17 +111,22 @@ void ComListView::initDelegate()
 {
     QListView *view = mUi->listItemsView;
     const QModelIndex current = view->currentIndex();
-    auto *delegate = new ComListViewDelegate(this);
-    view->setItemDelegateForColumn(0, delegate);
-    connect(this, SIGNAL(setIndexPress(QModelIndex)), delegate, SLOT(setIndexPressSlot(QModelIndex)));
+    // Called again, the delegate in place stays with its one connection.
+    if (!qobject_cast<ComListViewDelegate *>(view->itemDelegateForColumn(0))) {
+        auto *delegate = new ComListViewDelegate(this);
+        view->setItemDelegateForColumn(0, delegate);
+        connect(this, SIGNAL(setIndexPress(QModelIndex)), delegate, SLOT(setIndexPressSlot(QModelIndex)));
+    }
     emit setIndexPress(current);
 }
 
-void ComListView::installRowWidgets()
+void ComListView::installRowWidgets(bool replace)
 {
     QListView *view = mUi->listItemsView;
     for (int row = 0; row < mModel->rowCount(); ++row) {
         QStandardItem *item = mModel->item(row);
+        if (!replace && view->indexWidget(item->index()))
+            continue;
         view->setIndexWidget(item->index(), new ComListViewItem(this, item));
     }
 }
@@ -138,7 +145,7 @@ void ComListView::updateModel(QMap<QString, int> &streams)
 void ComListView::refreshItemAll()
 {
     QListView *view = mUi->listItemsView;
-    installRowWidgets();
+    installRowWidgets(true);
     // A row of -1 (left by an empty model) counts as lost, like one past the
     // end: otherwise the value keys would find no current row from then on.
     if (mCurrentRow >= 0 && mCurrentRow < mModel->rowCount()) {

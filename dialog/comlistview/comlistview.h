@@ -80,7 +80,9 @@ private slots:
     void itemClicked(QModelIndex index);
 
 private:
-    void installRowWidgets();
+    // A new row widget for every row, or (replace false) for the rows
+    // without one.
+    void installRowWidgets(bool replace);
     // The value keys: one step down or up on the current row.
     void stepCurrentValue(int step);
 

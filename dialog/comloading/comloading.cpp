@@ -35,7 +35,9 @@ ComLoading::~ComLoading()
 
 void ComLoading::setStartLight(bool on)
 {
-    if (on)
+    // An inert overlay (it has no hide timer) never spins: hidden, the
+    // indicator's timer would tick for the overlay's whole life.
+    if (on && m_hideTimer)
         m_form->loadingRound->setTimer(SpinMSecs);
     else
         m_form->loadingRound->stopTimer();

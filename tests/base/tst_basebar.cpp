@@ -379,6 +379,23 @@ private slots:
         BaseBar bar(kBarRect);
         bar.signalSlotsConnect();
         QCOMPARE(object->hellos, 1);
+        // Called again it greets again, through its one connection.
+        bar.signalSlotsConnect();
+        QCOMPARE(object->hellos, 2);
+    }
+
+    // The host may set the buttons up again: one tap on the menu button
+    // still leaves the bar once.
+    void menuButtonSetUpAgain()
+    {
+        BaseBar bar(kBarRect);
+        bar.initButtonSignalsAndSlot();
+        QSignalSpy clicked(&bar, SIGNAL(btnClickedSig(QString)));
+        QSignalSpy infoPage(BaseControl::getInstance(), SIGNAL(showInfoPageSig(bool)));
+        QVERIFY(clicked.isValid() && infoPage.isValid());
+        QVERIFY(probe::emitSignal(child<KxIconButton>(&bar, "MenuBtn"), "btnClicked(QString)", {"ID_ToINFO"}));
+        QCOMPARE(clicked.count(), 1);
+        QCOMPARE(infoPage.count(), 1);
     }
 
     // Every visible widget of the form lies inside the bar on the bar's

@@ -20,6 +20,7 @@
 #include "widgets/kxrollingtext.h"
 
 #include <QPixmapCache>
+#include <QRegularExpression>
 #include <QSignalSpy>
 
 using barfixture::child;
@@ -396,6 +397,20 @@ private slots:
         pk::fireTimer(&bar, second);
         QVERIFY(strip->isHidden());
         QVERIFY(timersOf(&bar, 5000).isEmpty());
+    }
+
+    // Qt refuses a negative time: the strip would stay up for good.
+    void negativeNoticeTime()
+    {
+        BaseBar bar(kBarRect);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("notice time -1 ms is negative")));
+        const int id = bar.notifyADAS(QStringLiteral("one"), -1);
+        QVERIFY(id > 0);
+        QCOMPARE(timersOf(&bar, 3000), QList<int>{id});
+        auto *strip = kxappframework::UIManager::getUIHerarchy(0)->findChild<ComMessage *>();
+        QVERIFY(!strip->isHidden());
+        pk::fireTimer(&bar, id);
+        QVERIFY(strip->isHidden());
     }
 
     void batteryBlink()

@@ -102,6 +102,8 @@ private slots:
     void dragFollowsInSteps();
     void states();
     void changeStatesOnce();
+    void stateChangeDuringPageAnimation_data();
+    void stateChangeDuringPageAnimation();
     void allHiddenAndBack();
     void rePaging();
     void moveToTop();
@@ -346,6 +348,55 @@ void TestIconGrid::changeStatesOnce()
     QCOMPARE(grid.visibleNames().size(), 19);
     QCOMPARE(grid.icon(QStringLiteral("app2"))->pos(), grid.cellPositions().at(1));
     QVERIFY(!grid.changeStates({{QStringLiteral("app0"), GridWidget::IconDisabled}}, true));
+}
+
+void TestIconGrid::stateChangeDuringPageAnimation_data()
+{
+    QTest::addColumn<bool>("several");
+    QTest::addColumn<int>("state");
+    QTest::addColumn<bool>("relays");
+
+    QTest::newRow("hiding one") << false << int(GridWidget::IconHidden) << true;
+    QTest::newRow("hiding with changeStates") << true << int(GridWidget::IconHidden) << true;
+    QTest::newRow("disabling keeps the cells") << false << int(GridWidget::IconDisabled) << false;
+}
+
+void TestIconGrid::stateChangeDuringPageAnimation()
+{
+    QFETCH(bool, several);
+    QFETCH(int, state);
+    QFETCH(bool, relays);
+
+    auto view = viewport(17);  // two pages, the 17th icon alone on page 1
+    view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+    drag(view.get(), QPoint(1000, 300), QPoint(600, 300));
+    QPropertyAnimation *animation = animationOf(view.get());
+    QCOMPARE(animation->state(), QAbstractAnimation::Running);
+    QCOMPARE(view->grid()->getCurrentPage(), 1);
+
+    // Page 1 goes while the grid is on its way there.
+    const QString name = QStringLiteral("app16");
+    const auto iconState = GridWidget::IconState(state);
+    if (several)
+        view->changeStates({{name, iconState}}, false);
+    else
+        view->changeState(name, iconState);
+
+    IconGrid *grid = view->grid();
+    if (relays) {
+        QCOMPARE(animation->state(), QAbstractAnimation::Stopped);
+        QCOMPARE(grid->getPageCount(), 1);
+        QCOMPARE(grid->getCurrentPage(), 0);
+        QCOMPARE(grid->pos(), QPoint(0, 0));
+        QCOMPARE(dotsDown(view.get()), QList<bool>{false});
+    } else {
+        // Nothing moved: the swipe goes on to page 1.
+        QCOMPARE(animation->state(), QAbstractAnimation::Running);
+        finishAnimation(view.get());
+        QCOMPARE(grid->pos(), QPoint(-1366, 0));
+        QCOMPARE(dotsDown(view.get()), (QList<bool>{true, false}));
+    }
 }
 
 void TestIconGrid::allHiddenAndBack()

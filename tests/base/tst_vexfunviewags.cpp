@@ -166,6 +166,29 @@ private slots:
         QCOMPARE(controlSet(), QByteArray::fromHex("0e03230f0a010100" "0f160008006e30"));
     }
 
+    // The generator view's own bar offers the RV panel's button when the
+    // module has a panel to show.
+    void barOffersTheRvButton_data()
+    {
+        QTest::addColumn<bool>("offered");
+        QTest::newRow("offered") << true;
+        QTest::newRow("not offered") << false;
+    }
+
+    void barOffersTheRvButton()
+    {
+        QFETCH(bool, offered);
+        ctl->showHideAGS(false);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        feed(frame(0x53, {0x00, offered ? 0xFF : 0x7F, 0x7F}));
+        QVERIFY(ctl->showHideAGS(true));
+        view = ctl->agsView();
+        auto *rv = view->findChild<BaseBar *>()->findChild<KxIconButton *>(QStringLiteral("vexrv"));
+        QVERIFY(rv);
+        QCOMPARE(rv->isHidden(), !offered);
+        ctl->setagshomeiconshow_slot(true);
+    }
+
     void startTickAndStop()
     {
         // The start request is queued once; the tick repeats it until the
@@ -202,17 +225,24 @@ private slots:
         QTest::addColumn<QString>("running");
         QTest::addColumn<QString>("retryText");
         QTest::addColumn<bool>("resetEnabled");
-        QTest::newRow("running with retry 3") << 0x14 << 3 << 0 << "Generator Running" << "Start Fail!!! Retry(3/5)" << false;
-        QTest::newRow("fault 0x38") << 0x11 << 5 << 0x38 << "Generator Stop" << "Fault Code:38" << true;
-        QTest::newRow("fault 0x03") << 0x11 << 5 << 0x03 << "Generator Stop" << "Fault Code:3" << true;
-        QTest::newRow("fault off the list") << 0x11 << 5 << 0x39 << "Generator Stop" << "Generator Start Fail" << true;
-        QTest::newRow("retry 0") << 0x10 << 0 << 0 << "Generator Stop" << "" << false;
-        QTest::newRow("retry 5 without bit 0") << 0x10 << 5 << 0x38 << "Generator Stop" << "" << false;
-        QTest::newRow("no start failure") << 0x00 << 3 << 0x38 << "Generator Stop" << "" << false;
+        QTest::addColumn<bool>("afterStartFailure"); // RESET enabled before the status
+        QTest::newRow("running with retry 3") << 0x14 << 3 << 0 << "Generator Running" << "Start Fail!!! Retry(3/5)" << false << false;
+        QTest::newRow("fault 0x38") << 0x11 << 5 << 0x38 << "Generator Stop" << "Fault Code:38" << true << false;
+        QTest::newRow("fault 0x03") << 0x11 << 5 << 0x03 << "Generator Stop" << "Fault Code:3" << true << false;
+        QTest::newRow("fault off the list") << 0x11 << 5 << 0x39 << "Generator Stop" << "Generator Start Fail" << true << false;
+        QTest::newRow("retry 0") << 0x10 << 0 << 0 << "Generator Stop" << "" << false << false;
+        QTest::newRow("retry 5 without bit 0") << 0x10 << 5 << 0x38 << "Generator Stop" << "" << false << true;
+        QTest::newRow("no start failure") << 0x00 << 3 << 0x38 << "Generator Stop" << "" << false << false;
+        QTest::newRow("running after a start failure") << 0x04 << 0 << 0 << "Generator Running" << "" << false << true;
     }
 
     void status()
     {
+        QFETCH(bool, afterStartFailure);
+        if (afterStartFailure) {
+            feed(frame(0x24, {0, 0, 0, 0, 0x11, 5, 0x38}));
+            QVERIFY(!button("reset_button")->disableState());
+        }
         QFETCH(int, status);
         QFETCH(int, retry);
         QFETCH(int, fault);

@@ -7,6 +7,7 @@
 #include "base/basebar/basebar.h"
 #include "base/basecontrol/basecontrol.h"
 #include "base/vexfunviewV2/vexfunviewrv.h"
+#include "base/vexfunviewV2/vexfunviewv2.h"
 #include "base/vexfunviewV2/vexmaincontrol.h"
 
 #include "appdata/appdata.h"
@@ -292,6 +293,61 @@ private slots:
         QCOMPARE(tap.frames.size(), 1);
     }
 
+    // A held button that goes loses its touch: no release will come, so its
+    // hold ends at once. A second hold under way keeps going.
+    void holdEndsWhenItsButtonGoes_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("partner");
+        QTest::addColumn<int>("held");
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<int>("otherHeld");
+        QTest::addColumn<int>("d1"); // 0: the button is disabled instead
+        QTest::addColumn<int>("d2");
+        QTest::newRow("slide 1 extend, slide 1 absent") << "slide1E" << "slide1R" << 0x01 << "EMC" << 0x80 << 0xFF << 0x7E;
+        QTest::newRow("slide 1 retract, slide 1 absent") << "slide1R" << "slide1E" << 0x02 << "EMC" << 0x80 << 0xFF << 0x7E;
+        QTest::newRow("slide 2 extend, slide 2 absent") << "slide2E" << "slide2R" << 0x04 << "EMC" << 0x80 << 0xFF << 0x7D;
+        QTest::newRow("slide 2 retract, slide 2 absent") << "slide2R" << "slide2E" << 0x08 << "slide1E" << 0x01 << 0xFF << 0x7D;
+        QTest::newRow("emergency, emergency absent") << "EMC" << "" << 0x80 << "slide2R" << 0x08 << 0xBF << 0x7F;
+        QTest::newRow("slide 1 extend disabled") << "slide1E" << "slide1R" << 0x01 << "EMC" << 0x80 << 0 << 0;
+        QTest::newRow("emergency disabled") << "EMC" << "" << 0x80 << "slide1R" << 0x02 << 0 << 0;
+    }
+
+    void holdEndsWhenItsButtonGoes()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, partner);
+        QFETCH(int, held);
+        QFETCH(QString, other);
+        QFETCH(int, otherHeld);
+        QFETCH(int, d1);
+        QFETCH(int, d2);
+        KxIconButton *b = button(name);
+        KxIconButton *o = button(other);
+        emit o->btnLongPress(o->buttonID());
+        emit b->btnLongPress(b->buttonID());
+        QCOMPARE(tap.frames.last(), control(held | otherHeld, 0));
+        tap.frames.clear();
+
+        if (d1)
+            feed(frame(0x53, {0x00, d1, d2}));
+        else
+            b->setEnabled(false);
+        QCOMPARE(tap.frames, QVector<QByteArray>{control(otherHeld, 0)});
+        if (!partner.isEmpty()) {
+            QVERIFY(!button(partner)->disableState());
+            // The module reports the group absent: it stays hidden.
+            QCOMPARE(button(partner)->isHidden(), d1 != 0);
+        }
+        QCOMPARE(b->isHidden(), d1 != 0);
+
+        // The other hold still ends on its release, and nothing is left set.
+        emit o->btnReleased(o->buttonID());
+        QCOMPARE(tap.frames.last(), control(0, 0));
+        emit button("slide2E")->btnLongPress(QStringLiteral("s2E"));
+        QCOMPARE(tap.frames.last(), control(0x04, 0));
+    }
+
     void holdCarriesTheLoadsAsShown()
     {
         // The module reports THB and the pump on; no toggle was tapped.
@@ -357,13 +413,14 @@ private slots:
         const QByteArray stop = QByteArray::fromHex("050353025830");
         QCOMPARE(tap.frames, (QVector<QByteArray>{control(0, 0), stop, stop}));
         QVERIFY(icons.contains(QVariantList{QStringLiteral("vexags"), false}));
-        // One frame per tick: the start and the press, then the cleared
-        // frame and the stops.
-        for (int i = 1; i <= 5; ++i) {
+        // One frame per tick: the start, then the cleared control frame,
+        // which took the place of the press still waiting, and the stops.
+        for (int i = 1; i <= 4; ++i) {
             tick();
             QCOMPARE(vex::sentFrames().size(), i);
         }
-        QCOMPARE(vex::sentFrames().mid(1), (QVector<QByteArray>{control(0x08, 0), control(0, 0), stop, stop}));
+        tick();
+        QCOMPARE(vex::sentFrames().mid(1), (QVector<QByteArray>{control(0, 0), stop, stop}));
         QVERIFY(!view);
     }
 
@@ -375,8 +432,58 @@ private slots:
 
     void raisingAgainAsksAgain()
     {
+        // Another module view opened over it: showing the panel again
+        // brings it back on top.
+        QWidget *layer = kxappframework::UIManager::getUIHerarchy(0);
+        ctl->showHideBSD(true);
+        QCOMPARE(layer->children().last(), ctl->bsdView());
         QVERIFY(!ctl->showHideRV(true));
+        QCOMPARE(layer->children().last(), view.data());
         QCOMPARE(tap.frames, QVector<QByteArray>{QByteArray::fromHex("050353015730")});
+    }
+
+    // The panel's own bar offers the generator view's button when the
+    // module has one.
+    void barOffersTheGeneratorButton_data()
+    {
+        QTest::addColumn<bool>("fitted");
+        QTest::newRow("generator fitted") << true;
+        QTest::newRow("no generator") << false;
+    }
+
+    void barOffersTheGeneratorButton()
+    {
+        QFETCH(bool, fitted);
+        close();
+        feed(frame(0x53, {0x00, fitted ? 0xFF : 0x7F, 0x7F}));
+        QCOMPARE(ctl->agsFitted(), fitted);
+        open();
+        auto *ags = view->findChild<BaseBar *>()->findChild<KxIconButton *>(QStringLiteral("vexags"));
+        QVERIFY(ags);
+        QCOMPARE(ags->isHidden(), !fitted);
+        ctl->setagshomeiconshow_slot(true);
+    }
+
+    void lpgPictures_data()
+    {
+        QTest::addColumn<int>("level");
+        QTest::addColumn<QString>("image");
+        QTest::newRow("empty") << 0 << "LPG_red_level1";
+        QTest::newRow("level 2") << 2 << "LPG_red_level1";
+        QTest::newRow("level 3") << 3 << "LPG_orange_level2";
+        QTest::newRow("level 4") << 4 << "LPG_orange_level2";
+        QTest::newRow("level 5") << 5 << "LPG_yellow_level3";
+        QTest::newRow("level 6") << 6 << "LPG_yellow_level3";
+        QTest::newRow("level 7") << 7 << "LPG_green";
+        QTest::newRow("full") << 10 << "LPG_green";
+    }
+
+    void lpgPictures()
+    {
+        QFETCH(int, level);
+        QFETCH(QString, image);
+        feed(frame(0x28, {level << 4, 0x00}));
+        QCOMPARE(child<MProgressBar>("LPG")->sliderPressImage(), QStringLiteral(":/AGS/%1.png").arg(image));
     }
 
     void recreatedViewShowsTheCache()

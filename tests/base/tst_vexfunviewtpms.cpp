@@ -1,6 +1,8 @@
 #include "pktest.h"
 #include "vexfixture.h"
 
+#include "tests/base/connectionprobe.h"
+
 #include "tests/dialog/formcheck.h"
 
 #include "base/basecontrol/basecontrol.h"
@@ -246,6 +248,8 @@ private slots:
         QTest::addColumn<QString>("batteryImage");
         QTest::newRow("300 kPa, battery low") << 0x2C << 0x01 << 25 << 0 << "43.5" << "Battery_1";
         QTest::newRow("zero, battery 1") << 0 << 0 << 255 << 1 << "0.0" << "Battery_Normal";
+        // The tyre's first record, though it matches the zeros it started from.
+        QTest::newRow("a first record of zeros") << 0 << 0 << 0 << 0 << "0.0" << "Battery_1";
         QTest::newRow("65535, battery 255") << 0xFF << 0xFF << 0 << 255 << "9502.6" << "Battery_Normal";
     }
 
@@ -263,7 +267,7 @@ private slots:
         QCOMPARE(label("MR", "battaryLabel")->pixmap(Qt::ReturnByValue).toImage(),
                  QPixmap(":/vexv2_images/tpms_images/" + batteryImage + ".png").toImage());
         // Only that tyre changed.
-        QCOMPARE(label("FL", "pressureLabel")->text(), QStringLiteral("0.0"));
+        QCOMPARE(label("FL", "pressureLabel")->text(), QStringLiteral("888"));
     }
 
     void creationReplaysTheStoredRecords()
@@ -274,8 +278,16 @@ private slots:
         ctl->showHideTPMS(true);
         QCOMPARE(label("FR", "pressureLabel")->text(), QStringLiteral("34.8"));
         QCOMPARE(status("FR")->currentValue(), 5);
-        // The records with no data yet show as zero, not the form's "888".
-        QCOMPARE(label("RR", "pressureLabel")->text(), QStringLiteral("0.0"));
+        // A tyre the module has not reported keeps the form's look: its zero
+        // record would show a flat tyre with a low battery.
+        const QImage fullBattery = QPixmap(QStringLiteral(":/vexv2_images/tpms_images/Battery_5.png")).toImage();
+        for (const TyreNames &t : kTyres) {
+            if (t.id == 0x12)
+                continue;
+            QCOMPARE(label(t.prefix, "pressureLabel")->text(), QStringLiteral("888"));
+            QCOMPARE(label(t.prefix, "battaryLabel")->pixmap(Qt::ReturnByValue).toImage(), fullBattery);
+            QCOMPARE(status(t.prefix)->currentValue(), 0);
+        }
     }
 
     void badRecordsChangeNothing()
@@ -289,7 +301,7 @@ private slots:
         view()->retrancelationdata(0x31);
         for (const TyreNames &t : kTyres) {
             QCOMPARE(status(t.prefix)->currentValue(), t.id == 0x11 ? 1 : 0);
-            QCOMPARE(label(t.prefix, "pressureLabel")->text(), QLatin1String(t.id == 0x11 ? "43.5" : "0.0"));
+            QCOMPARE(label(t.prefix, "pressureLabel")->text(), QLatin1String(t.id == 0x11 ? "43.5" : "888"));
         }
     }
 
@@ -322,9 +334,10 @@ private slots:
     void noDataMarkAndErrorDialog()
     {
         feed(frame(0x41, {0x21, 0x2C, 0x01, 40, 0x01, 0}));
-        // Forty minutes of silence: two runs of the timer.
+        // Forty minutes of silence: two runs of the timer, one connection.
         QVERIFY(pk::fireTimer(view()->m_RLtimer));
         QVERIFY(pk::fireTimer(view()->m_RLtimer));
+        QCOMPARE(probe::receivers(tyreButton("RL"), "btnClicked(QString)"), 1);
         QCOMPARE(status("RL")->currentValue(), 0);
         QCOMPARE(label("RL", "pressureLabel")->text(), QStringLiteral("0.0"));
         QCOMPARE(label("RL", "tempLabel")->text(), QStringLiteral("40 ℃"));

@@ -29,14 +29,17 @@ private:
     void heartbeat() { feed(frame(0x20, {1})); }
     bool tick() { return pk::fireTimer(ctl->tickTimer()); }
     void queue(QByteArray f) { emit saveheadsenddatasig(reinterpret_cast<unsigned char *>(f.data()), f.size()); }
-    static QByteArray rvControl(int k) { return frame(0x51, {k, 0}); }
-    static QVector<QByteArray> rvControls(int from, int to)
+    // Frames the queue keeps one by one (RV control frames replace each
+    // other; see below).
+    static QByteArray request(int k) { return frame(0x53, {k}); }
+    static QVector<QByteArray> requests(int from, int to)
     {
         QVector<QByteArray> frames;
         for (int k = from; k < to; ++k)
-            frames << rvControl(k);
+            frames << request(k);
         return frames;
     }
+    static QByteArray rvControl(int c1) { return frame(0x51, {c1, 0}); }
 
 private slots:
     void init()
@@ -59,7 +62,7 @@ private slots:
     void queuedFramesLeaveOnePerTickInOrder()
     {
         for (int k = 0; k < 3; ++k)
-            queue(rvControl(k));
+            queue(request(k));
         QVERIFY(!ctl->tickTimer()->isActive());
         QVERIFY(vex::sentFrames().isEmpty());
 
@@ -68,15 +71,15 @@ private slots:
         QCOMPARE(ctl->tickTimer()->interval(), 200);
         for (int n = 1; n <= 3; ++n) {
             QVERIFY(tick());
-            QCOMPARE(vex::sentFrames(), rvControls(0, n));
+            QCOMPARE(vex::sentFrames(), requests(0, n));
         }
         QVERIFY(tick());
         QCOMPARE(vex::sentFrames().size(), 3);
 
         // The emptied queue starts again from its first slot.
-        queue(rvControl(7));
+        queue(request(7));
         QVERIFY(tick());
-        QCOMPARE(vex::sentFrames().last(), rvControl(7));
+        QCOMPARE(vex::sentFrames().last(), request(7));
     }
 
     void fullQueueRefusesFramesAndKeepsItsCount()
@@ -84,26 +87,61 @@ private slots:
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("queue full .* frame refused"));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("queue full .* frame refused"));
         for (int k = 0; k < 12; ++k)
-            queue(rvControl(k));
+            queue(request(k));
         heartbeat();
         for (int n = 0; n < 14; ++n)
             QVERIFY(tick());
-        QCOMPARE(vex::sentFrames(), rvControls(0, 10));
+        QCOMPARE(vex::sentFrames(), requests(0, 10));
     }
 
     void fullQueueMakesRoomFromSentFrames()
     {
         for (int k = 0; k < 10; ++k)
-            queue(rvControl(k));
+            queue(request(k));
         heartbeat();
         for (int n = 0; n < 3; ++n)
             QVERIFY(tick());
         // Three slots hold sent frames: three more fit, behind the unsent.
         for (int k = 10; k < 13; ++k)
-            queue(rvControl(k));
+            queue(request(k));
         for (int n = 0; n < 12; ++n)
             QVERIFY(tick());
-        QCOMPARE(vex::sentFrames(), rvControls(0, 13));
+        QCOMPARE(vex::sentFrames(), requests(0, 13));
+    }
+
+    // Each RV control frame carries the whole panel: it takes the place of
+    // the control frames still waiting, and a sent one stays sent.
+    void controlFrameReplacesTheWaitingOnes()
+    {
+        queue(rvControl(0x01));
+        heartbeat();
+        QVERIFY(tick());
+        queue(request(1));
+        queue(rvControl(0x11));
+        queue(request(2));
+        queue(rvControl(0x10));
+        for (int n = 0; n < 5; ++n)
+            QVERIFY(tick());
+        QCOMPARE(vex::sentFrames(), (QVector<QByteArray>{rvControl(0x01), request(1), request(2), rvControl(0x10)}));
+    }
+
+    // Ten frames waiting: a control frame that stops every slide and the
+    // emergency output still goes (the oldest waiting frame gives way);
+    // one that starts a hold is refused like any other.
+    void fullQueueNeverRefusesTheEndOfAHold()
+    {
+        queue(rvControl(0x01));
+        heartbeat();
+        QVERIFY(tick());
+        for (int k = 0; k < 10; ++k)
+            queue(request(k));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("queue full .* frame refused"));
+        queue(rvControl(0x84));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("queue full .* frame 53 dropped for the end of a hold"));
+        queue(rvControl(0x70));
+        for (int n = 0; n < 12; ++n)
+            QVERIFY(tick());
+        QCOMPARE(vex::sentFrames(), QVector<QByteArray>{rvControl(0x01)} + requests(1, 10) + QVector<QByteArray>{rvControl(0x70)});
     }
 
     void frameLengths_data()

@@ -228,8 +228,19 @@ void tst_Volume::overlayLifetime()
 
     emit info->volumeChanged(QStringLiteral("phone"), 20, true);
     QCOMPARE(overlays().size(), 1);
-    QVERIFY(!overlays().first()->isHidden());
+    QPointer<ComVolumeWidget> second = overlays().first();
+    QVERIFY(!second->isHidden());
     QVERIFY(AppData::GetInstance()->muteState());
+
+    // A change in the same turn of the event loop as the time-out: the hidden
+    // overlay is on its way out, and a new one shows the change.
+    QVERIFY(pk::fireTimer(second->findChild<QTimer *>()));
+    emit info->volumeChanged(QStringLiteral("media"), 21, false);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!second);
+    QCOMPARE(overlays().size(), 1);
+    QVERIFY(!overlays().first()->isHidden());
+    QCOMPARE(overlays().first()->findChild<QLabel *>(QStringLiteral("Volume"))->text(), QStringLiteral("21"));
 }
 
 void tst_Volume::noOverlayOverTheCamera_data()

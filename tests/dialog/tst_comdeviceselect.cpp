@@ -18,6 +18,7 @@
 
 #include <QPixmapCache>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QSignalSpy>
 
 #include <limits>
@@ -244,6 +245,17 @@ void TestComDeviceSelect::labelLetters_data()
     QTest::newRow("card 3") << 1 << 3 << "Card D";
     QTest::newRow("USB 25") << 0 << 25 << "USB Z";
     QTest::newRow("USB 26, the character after Z") << 0 << 26 << "USB [";
+    QTest::newRow("USB -1, the character before A") << 0 << -1 << "USB @";
+    QTest::newRow("a CJK character") << 0 << 0x4E00 - 65 << QStringLiteral("USB ") + QChar(0x4E00);
+    // No letter where 65 + index is no printable character of the BMP.
+    QTest::newRow("-65, NUL") << 0 << -65 << "USB ";
+    QTest::newRow("-60, a control character") << 1 << -60 << "Card ";
+    QTest::newRow("-66, below zero") << 0 << -66 << "USB ";
+    QTest::newRow("a lone surrogate") << 0 << 0xD800 - 65 << "USB ";
+    QTest::newRow("a noncharacter") << 0 << 0xFFFF - 65 << "USB ";
+    QTest::newRow("past the BMP") << 0 << 0x10000 - 65 << "USB ";
+    QTest::newRow("the largest index") << 0 << std::numeric_limits<int>::max() << "USB ";
+    QTest::newRow("the smallest index") << 1 << std::numeric_limits<int>::min() << "Card ";
 }
 
 void TestComDeviceSelect::labelLetters()
@@ -252,6 +264,8 @@ void TestComDeviceSelect::labelLetters()
     QFETCH(int, index);
     QFETCH(QString, label);
     ComDeviceSelect chooser(QStringList(), ComDeviceSelect::ComDeviceType(kind), ChooserRect);
+    if (label.endsWith(QLatin1Char(' ')))
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("has no letter")));
     chooser.setDeviceHash({{QStringLiteral("/x"), index}});
     QCOMPARE(labels(&chooser), QStringList(label));
 }

@@ -99,6 +99,7 @@ private slots:
     void transitions();
     void typing();
     void returnThenOk();
+    void initWidgetAgain();
     void titleAndBackground();
     void images();
     void textsFit_data();
@@ -290,6 +291,30 @@ void TestComKeyboard::returnThenOk()
     tap(mediumKeys(kb).at(2));
     QCOMPARE(input.count(), 1);
     QCOMPARE(input.at(0).at(0).toString(), QString());
+}
+
+// The host may call initWidget itself: no second set of keys, no second
+// title row, one slot call per tap.
+void TestComKeyboard::initWidgetAgain()
+{
+    ComKeyboard kb(Screen);
+    QSignalSpy input(&kb, SIGNAL(sendInputString(QString)));
+    QSignalSpy returned(&kb, SIGNAL(sendReturnCmd()));
+    QVERIFY(input.isValid() && returned.isValid());
+    const QList<QWidget *> before = widgetsOf(kb);
+    kb.initWidget();
+    QCOMPARE(widgetsOf(kb), before);
+    QCOMPARE(kb.findChildren<KxHorStrButton *>().size(), 1);  // one title row
+
+    kb.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&kb));
+    tap(charKeys(kb).at(16));  // h
+    tap(spaceKey(kb));
+    QCOMPARE(displayOf(kb)->text(), QStringLiteral("h "));
+    tap(mediumKeys(kb).at(2));
+    QCOMPARE(input.count(), 1);
+    tap(kb.findChild<KxHorStrButton *>());
+    QCOMPARE(returned.count(), 1);
 }
 
 void TestComKeyboard::titleAndBackground()

@@ -4,6 +4,7 @@
 #include "pktest.h"
 #include "textfit.h"
 
+#include "tests/base/connectionprobe.h"
 #include "tests/dialog/formcheck.h"
 
 #include "base/basecontrol/basecontrol.h"
@@ -59,6 +60,8 @@ private slots:
     void refreshAfterShrinking();
     void refreshAfterAnEmptyModel();
     void controllerRefreshesTheLiveList();
+    void exitOfAnotherListKeepsTheLiveOne();
+    void setUpAgain();
     void textsFit_data();
     void textsFit();
 
@@ -416,6 +419,60 @@ void tst_ComListView::controllerRefreshesTheLiveList()
     QVERIFY(!bc->mPrivate->mStreamList);
     emit InfoModuleStandin::infoModule()->refreshStreamTypeVolumes({{"media", 3}});
     QCOMPARE(view()->model()->rowCount(), 2);
+}
+
+// The host connects every list's exit: an older list timing out must not
+// make the controller forget the live one.
+void tst_ComListView::exitOfAnotherListKeepsTheLiveOne()
+{
+    BaseControl *bc = BaseControl::getInstance();
+    Streams streams{{"media", 20}};
+    QPointer<ComListView> older = new ComListView(QRect(), &m_parent, streams);
+    make(streams);
+    for (ComListView *list : {older.data(), m_list.data()})
+        QVERIFY(connect(list, SIGNAL(exitListSig(bool)), bc, SLOT(exitListSlot(bool))));
+    QCOMPARE(bc->mPrivate->mStreamList.data(), m_list.data());
+
+    QTimer *olderIdle = nullptr;
+    for (QTimer *t : older->findChildren<QTimer *>()) {
+        if (t->interval() == ComListView::IdleMs)
+            olderIdle = t;
+    }
+    QVERIFY(pk::fireTimer(olderIdle));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!older);
+    QCOMPARE(bc->mPrivate->mStreamList.data(), m_list.data());
+    emit InfoModuleStandin::infoModule()->refreshStreamTypeVolumes({{"media", 12}, {"phone", 9}});
+    QCOMPARE(view()->model()->rowCount(), 2);
+
+    // The live list's own exit lets it go.
+    QVERIFY(pk::fireTimer(timer(ComListView::IdleMs)));
+    QVERIFY(!bc->mPrivate->mStreamList);
+}
+
+// initListView and initDelegate are the host's too: a second call builds
+// no second delegate or row widget and adds no second connection.
+void tst_ComListView::setUpAgain()
+{
+    make({{"media", 20}, {"phone", 5}});
+    ComListViewItem *row0 = rowWidget(0);
+    QAbstractItemDelegate *delegate = view()->itemDelegateForColumn(0);
+    QSignalSpy pressed(m_list.data(), SIGNAL(setIndexPress(QModelIndex)));
+    QVERIFY(pressed.isValid());
+    const int receivers = probe::receivers(m_list, "setIndexPress(QModelIndex)");
+    m_list->initListView();
+    m_list->initDelegate();
+    QCOMPARE(rowWidget(0), row0);
+    QCOMPARE(m_list->findChildren<ComListViewItem *>().size(), 2);
+    QCOMPARE(view()->itemDelegateForColumn(0), delegate);
+    QCOMPARE(m_list->findChildren<ComListViewDelegate *>().size(), 1);
+    QCOMPARE(probe::receivers(m_list, "setIndexPress(QModelIndex)"), receivers);
+
+    // One tap, one step: the row is pressed once.
+    pressed.clear();
+    emit view()->clicked(view()->model()->index(1, 0));
+    QCOMPARE(pressed.count(), 1);
+    QCOMPARE(currentRow(), 1);
 }
 
 void tst_ComListView::textsFit_data()

@@ -232,6 +232,11 @@ void TestComLoading::reverseGuard()
     QVERIFY(!hideTimer(&overlay));
     overlay.setProgress(50);
     QCOMPARE(child<KxLoadingRound>(&overlay, "loadingRound")->index(), 50);
+
+    // Nor does it ever spin: hidden, its timer would run for its whole life.
+    overlay.setStartLight(true);
+    QVERIFY(!child<KxLoadingRound>(&overlay, "loadingRound")->isSpinning());
+    QVERIFY(!overlay.findChild<QTimer *>(QStringLiteral("spinTimer"))->isActive());
 }
 
 void TestComLoading::textsFit_data()
