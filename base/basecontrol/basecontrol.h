@@ -497,6 +497,10 @@ private:
     // The shared dialog timer started with ms; made on first use, its end
     // then goes to endSlot (a SLOT() string; dialogTimeSlot when null).
     void startSharedDialogTimer(int ms, const char *endSlot = nullptr);
+public:
+    // A module dialog made while reversing (hidden and deaf for good) is
+    // closed, so that the next builder makes a new one.
+    void dropInertModuleDialog();
 signals:
     void promtMessageSgl(QString msg);
     void canMessageSgl(QString msg, int time);

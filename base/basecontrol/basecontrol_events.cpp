@@ -255,7 +255,9 @@ void BaseControl::customEvent(QEvent *event)
             emit refreshSetupWiFiTestItemStatus(data && data->isHaveAndroidAuto());
             break;
         case CbkBluetoothVisible:
-            showBluetoohVisibledialog(param.toString());
+            // The questions need an answer: in reverse gear none could be seen.
+            if (!reversing)
+                showBluetoohVisibledialog(param.toString());
             break;
         case CbkDvrStop:
             showDvrStopdialogSlot(param.toString());
@@ -265,13 +267,15 @@ void BaseControl::customEvent(QEvent *event)
                 showcarplayconfirmdialogSlot(param.toString());
             break;
         case CbkBtPairedMax:
-            showbtpairedmaxdialogSlot();
+            if (!reversing)
+                showbtpairedmaxdialogSlot();
             break;
         case CbkCarPlayAvailable:
             showavailabledialogSlot(param.toString());
             break;
         case CbkCarPlayWirelessTimeout:
-            showCPWirelessTimeoutdialogSlot(param.toString());
+            if (!reversing)
+                showCPWirelessTimeoutdialogSlot(param.toString());
             break;
         case CbkSplitScreenOn:
             mAppControl.splitScreenMode(1);

@@ -85,6 +85,7 @@ void BaseControl::showPairInfoInfo(unsigned int pass_key, QString, bool)
 void BaseControl::ShowCallRequestInfo()
 {
     const QString text = tr("There is a BT call do you want to reject it?");
+    dropInertModuleDialog();
     if (mModuleDialog && mModuleDialog->objectName() == QLatin1String(CallRequestName)) {
         mModuleDialog->setMessage(text);
         mModuleDialog->show();
@@ -115,6 +116,7 @@ void BaseControl::ShowCallRequestInfo_btnClickedSlot(ComDialog::BtnId id)
 
 void BaseControl::showFRXDialog(QString text)
 {
+    dropInertModuleDialog();
     if (mModuleDialog)
         return;
     connect(newQuestion(*this, text, 2), SIGNAL(btnClicked(ComDialog::BtnId)), this,
@@ -250,10 +252,11 @@ void BaseControl::showBluetoohVisible_btnClickedSlot(ComDialog::BtnId id)
 void BaseControl::showBluetoohAutoConnectDialog(QString content)
 {
     // Only a timer made here ends as OK; one taken over from an open prompt
-    // keeps its end and only closes.
-    if (!mDialogTimer)
-        startSharedDialogTimer(AutoConnectMs, SLOT(btAutoConnectDialogTimeSlot()));
+    // only closes.
+    const bool timerMadeHere = !mDialogTimer;
     reinitializesModuledialog(content, 1, AutoConnectMs);
+    if (timerMadeHere)
+        startSharedDialogTimer(AutoConnectMs, SLOT(btAutoConnectDialogTimeSlot()));
     mModuleDialog->show();
     connect(mModuleDialog, SIGNAL(btnClicked(ComDialog::BtnId)), this,
             SLOT(showBluetoohAutoConnect_btnClickedSlot(ComDialog::BtnId)));
