@@ -325,6 +325,10 @@ public:
     void showDeviceSelectDialog(QString name, int state);
     // The same without the question of state 4.
     void showDeviceListDialog(QString name, int state);
+private:
+    // The chooser handed to deleteLater and forgotten; its timer stopped.
+    void dropChooser();
+public:
     // The show request of a projection source: 53 CarPlay, 52 Android Auto
     // (its answer to the device chooser); other ids nothing.
     void sendCPAAEvent(int src);

@@ -330,14 +330,13 @@ void BaseControl::showDeviceListDialog(QString name, int state)
             mDeviceSelectTimer = new QTimer(this);
             connect(mDeviceSelectTimer, SIGNAL(timeout()), this, SLOT(exitSelectSlot()));
         }
-        // A chooser gone by its own tap or by state 3 takes its timer along.
+        // A chooser that deletes itself (a phone picked) takes its timer along.
         connect(mDeviceSelect, SIGNAL(destroyed()), mDeviceSelectTimer, SLOT(stop()), Qt::UniqueConnection);
         mDeviceSelect->show();
         mDeviceSelectTimer->start(DeviceSelectMs);
         break;
     case StateCloseChooser:
-        if (mDeviceSelect)
-            mDeviceSelect->deleteLater();
+        dropChooser();
         break;
     default:
         break;
@@ -346,13 +345,20 @@ void BaseControl::showDeviceListDialog(QString name, int state)
 
 void BaseControl::exitSelectSlot()
 {
-    if (mDeviceSelect)
-        mDeviceSelect->deleteLater();
+    dropChooser();
     if (mDeviceSelectTimer) {
-        mDeviceSelectTimer->stop();
         mDeviceSelectTimer->deleteLater();
         mDeviceSelectTimer = nullptr;
     }
+}
+
+void BaseControl::dropChooser()
+{
+    // Forgotten at once: a state 2 before the deferred delete makes a new
+    // chooser, and the doomed one's end no longer reaches the timer.
+    closeObject(mDeviceSelect);
+    if (mDeviceSelectTimer)
+        mDeviceSelectTimer->stop();
 }
 
 void BaseControl::sendCPAAEvent(int src)

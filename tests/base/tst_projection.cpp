@@ -164,6 +164,8 @@ private slots:
     void chooserStates();
     void chooserLife_data();
     void chooserLife();
+    void chooserReopenedInOneTurn_data();
+    void chooserReopenedInOneTurn();
     void suspendDeletesTheChooser();
     void androidAutoWakeUps();
 };
@@ -678,6 +680,39 @@ void TestProjection::chooserLife()
     QVERIFY(!bc->mDeviceSelect);
     // No timer runs on for a chooser that is gone.
     QVERIFY(!bc->mDeviceSelectTimer || !bc->mDeviceSelectTimer->isActive());
+}
+
+void TestProjection::chooserReopenedInOneTurn_data()
+{
+    QTest::addColumn<QString>("end");
+    QTest::newRow("state 3") << "state 3";
+    QTest::newRow("tap outside") << "outside";
+}
+
+// Closed and asked for again before the event loop deletes it: the new
+// state 2 gets a chooser of its own, and the old one's end leaves the new
+// one's 30 s running.
+void TestProjection::chooserReopenedInOneTurn()
+{
+    QFETCH(QString, end);
+    BaseControl *bc = ctrl();
+    bc->showDeviceSelectDialog(QStringLiteral("AndroidAuto"), 2);
+    QPointer<ComDeviceSelect> closed = bc->mDeviceSelect.data();
+    if (end == QLatin1String("state 3"))
+        bc->showDeviceSelectDialog(QStringLiteral("AndroidAuto"), 3);
+    else
+        emit child<KxMaskBackground>(closed, "outBackground")->pressMask(QPoint(1, 1));
+    bc->showDeviceSelectDialog(QStringLiteral("AndroidAuto"), 2);
+    QPointer<ComDeviceSelect> reopened = bc->mDeviceSelect.data();
+    QVERIFY(reopened && reopened != closed);
+
+    flushDeletes();
+    QVERIFY(!closed);
+    QVERIFY(reopened);
+    QCOMPARE(bc->mDeviceSelect.data(), reopened.data());
+    QVERIFY(!reopened->isHidden());
+    QVERIFY(bc->mDeviceSelectTimer && bc->mDeviceSelectTimer->isActive());
+    QCOMPARE(bc->mDeviceSelectTimer->interval(), 30000);
 }
 
 void TestProjection::suspendDeletesTheChooser()
