@@ -625,7 +625,6 @@ public:
     QTimer *mTopTipTimer = nullptr;
     int mDispKeyStep = 0;
     int mLastTAAudioSrc = 0;
-    int mTAFrontSource = 0;                 // traffic announcements: the source in front when one began
     int mTARetryTimerId = 0;
     int mFactoryDefaultTimerId = 0;
     int mTAResumeTimerId = 0;
