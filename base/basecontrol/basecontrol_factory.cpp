@@ -3,6 +3,7 @@
 
 #include "base/basecontrol/basecontrol.h"
 
+#include "base/TFTStandby/tftstandby.h"
 #include "base/basecontrol/controlsupport.h"
 #include "util/clock.h"
 #include "util/logging.h"
@@ -80,6 +81,9 @@ void BaseControl::resetFactoryDefault()
     clearSettingData();
     for (const char *file : FactoryFiles)
         QFile::remove(panekit::Paths::resolve(QLatin1String(file)));
+    // The screen goes dark until the unit is down; the standby flag stays
+    // the user's.
+    TFTStandby::getInstance()->showTFTStandby();
     if (AudioControl *audio = AudioControl::getInstance())
         audio->setMute(true, false);
     startFactoryDefaultTimer();
@@ -142,6 +146,7 @@ void BaseControl::closeResetfactoryDialog()
 void BaseControl::confirmfactoryDialogClickSLOT(ComConfirmDialog::BtnId id)
 {
     if (id == ComConfirmDialog::BtnId(0)) {
+        KeyPowerProcess(false);
         if (!mShutdownTimer) {
             mShutdownTimer = new QTimer(this);
             mShutdownTimer->setSingleShot(true);
