@@ -2,6 +2,7 @@
 
 #include "base/basecontrol/basecontrol.h"
 
+#include "base/basecontrol/controlsupport.h"
 #include "util/logging.h"
 
 #include "appdata/appdata.h"
@@ -35,14 +36,14 @@ QString timeText(const QDateTime &now)
 
 uint BaseControl::getCurrentTime()
 {
-    kxappframework::MainAppProtocolComm *link = kxappframework::MainAppProtocolComm::GetInstance();
-    return link ? link->getCurrentTime() : 0;
+    kxappframework::MainAppProtocolComm *mcu = panekit::control::mcuLink();
+    return mcu ? mcu->getCurrentTime() : 0;
 }
 
 void BaseControl::setTime(long long *seconds)
 {
-    if (kxappframework::MainAppProtocolComm *link = kxappframework::MainAppProtocolComm::GetInstance())
-        link->setTime(seconds);
+    if (auto *mcu = panekit::control::mcuLink())
+        mcu->setTime(seconds);
 }
 
 QString BaseControl::getDateVersion()

@@ -100,8 +100,8 @@ void BaseControl::startFactoryDefaultTimer()
 
 void BaseControl::setFactoryDefault()
 {
-    if (auto *link = kxappframework::MainAppProtocolComm::GetInstance())
-        link->SendDataToMcu(McuGroup, SubFactoryDefault, 0);
+    if (auto *mcu = panekit::control::mcuLink())
+        mcu->SendDataToMcu(McuGroup, SubFactoryDefault, 0);
 }
 
 void BaseControl::clearSettingData()
@@ -167,8 +167,8 @@ void BaseControl::shutdownSlot()
         mShutdownTimer->deleteLater();
         mShutdownTimer = nullptr;
     }
-    if (auto *link = kxappframework::MainAppProtocolComm::GetInstance())
-        link->AccReset();
+    if (auto *mcu = panekit::control::mcuLink())
+        mcu->AccReset();
 }
 
 void BaseControl::SendSettingsToMCU()
