@@ -354,9 +354,13 @@ void BaseControl::exitSelectSlot()
 
 void BaseControl::dropChooser()
 {
-    // Forgotten at once: a state 2 before the deferred delete makes a new
-    // chooser, and the doomed one's end no longer reaches the timer.
-    closeObject(mDeviceSelect);
+    if (ComDeviceSelect *chooser = mDeviceSelect.data()) {
+        chooser->deleteLater();
+        // Forgotten at once: a state 2 before the deferred delete makes a
+        // new chooser, and the doomed one's end no longer reaches the timer.
+        QObject::disconnect(chooser, nullptr, nullptr, nullptr);
+        mDeviceSelect.clear();
+    }
     if (mDeviceSelectTimer)
         mDeviceSelectTimer->stop();
 }
