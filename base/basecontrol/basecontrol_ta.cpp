@@ -17,12 +17,14 @@ constexpr int TARetryMs = 1000;
 constexpr int TAResumeMs = 500;
 constexpr int FwMediaPlay = 0x1100230;
 
-// The saved source's activity, or the radio's when that source is gone or
-// has no activity of its own (SiriusXM, DTV, none).
+// The saved source's activity, or the radio's when that source is gone.
 QString returnActivity(const AppData *data, int saved)
 {
     const QString name = data->GetSourceName(saved);
-    const bool gone = name.isEmpty() || (name == QLatin1String("usb") && !data->isHaveUSB())
+    // SiriusXM, DTV and none have no activity of their own.
+    if (name.isEmpty())
+        return QStringLiteral("radio");
+    const bool gone = (name == QLatin1String("usb") && !data->isHaveUSB())
                       || (name == QLatin1String("card") && !data->isHaveSD())
                       || (name == QLatin1String("disc") && data->getDiscLoaderState() == 0)
                       || (name == QLatin1String("ipod") && !data->isHaveIpod())
