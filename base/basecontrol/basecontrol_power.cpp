@@ -374,9 +374,12 @@ void BaseControl::handleAccOff()
 
 void BaseControl::enterTFTStandby()
 {
+    bool leave = mTFTStandby;
     // A flag without its view (a camera, turn-light or voice key hid it) is
     // no standby to leave: the view comes back and the screen goes off.
-    if (mTFTStandby && (standbyViewShown() || mPrivate->checkUIShow())) {
+    if (!standbyViewShown() && !mPrivate->checkUIShow())
+        leave = false;
+    if (leave) {
         dropStandby(*this);
     } else {
         mTFTStandby = true;
