@@ -18,11 +18,12 @@ namespace {
 constexpr int UnsetClockRetryMs = 100;
 constexpr int SecondBeforeMinute = 59;
 
-// A link without a time counts from 0: 1970 in UTC, which west of UTC is
-// still 1969 in local time.
-bool clockUnset(const QDateTime &now)
+bool clockUnset(QDateTime now)
 {
-    return now.toUTC().date().year() == 1970;
+    // A link without a time counts from 0: 1970 in UTC, which west of UTC
+    // is still 1969 in local time.
+    now = now.toUTC();
+    return now.date().year() == 1970;
 }
 
 QString timeText(const QDateTime &now)
