@@ -574,8 +574,10 @@ void BaseControl::handleDispKey()
         return;
     }
     mDispKeyStep = (mDispKeyStep + 1) % 3;
-    if (auto *mcu = panekit::control::mcuLink())
-        mcu->SendDataToMcu(McuGroup, SubBrightness, static_cast<uint>(sent));
+    kxappframework::MainAppProtocolComm *mcu = panekit::control::mcuLink();
+    if (!mcu)
+        return;
+    mcu->SendDataToMcu(McuGroup, SubBrightness, static_cast<uint>(sent));
 }
 
 void BaseControl::handleClockKey()
