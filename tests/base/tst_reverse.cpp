@@ -421,6 +421,7 @@ void TestReverse::parkingBrake()
     bc->parkingChangeByCAN(false);
     QCOMPARE(keys.size(), 0);
     bc->parkingChangeByOtherWay(true);
+    panekit::Clock::advance(50);
     bc->parkingChangeByOtherWay(true);
     QCOMPARE(keys.size(), 2);
 }
