@@ -4,6 +4,7 @@
 #include "base/basecontrol/basecontrol.h"
 
 #include "base/basecontrol/basecontrolprivate.h"
+#include "base/basecontrol/controlsupport.h"
 #include "base/basecontrol/infomodulelookup.h"
 #include "base/basecontrol/mthreadtimer.h"
 #include "util/logging.h"
@@ -301,7 +302,7 @@ void BaseControl::moduleOnOffChanged(bool onoff)
 
 void BaseControl::systemHeartbeatTimerSlot()
 {
-    if (kxappframework::MainAppProtocolComm *link = kxappframework::MainAppProtocolComm::GetInstance())
-        link->SendHeartbeattoMCU();
+    if (auto *mcu = panekit::control::mcuLink())
+        mcu->SendHeartbeattoMCU();
     adjustBrightnessByTime();
 }

@@ -325,6 +325,10 @@ public:
     void showDeviceSelectDialog(QString name, int state);
     // The same without the question of state 4.
     void showDeviceListDialog(QString name, int state);
+private:
+    // The chooser handed to deleteLater and forgotten; its timer stopped.
+    void dropChooser();
+public:
     // The show request of a projection source: 53 CarPlay, 52 Android Auto
     // (its answer to the device chooser); other ids nothing.
     void sendCPAAEvent(int src);
@@ -497,6 +501,10 @@ private:
     // The shared dialog timer started with ms; made on first use, its end
     // then goes to endSlot (a SLOT() string; dialogTimeSlot when null).
     void startSharedDialogTimer(int ms, const char *endSlot = nullptr);
+public:
+    // A module dialog made while reversing (hidden and deaf for good) is
+    // closed, so that the next builder makes a new one.
+    void dropInertModuleDialog();
 signals:
     void promtMessageSgl(QString msg);
     void canMessageSgl(QString msg, int time);
@@ -617,7 +625,6 @@ public:
     QTimer *mTopTipTimer = nullptr;
     int mDispKeyStep = 0;
     int mLastTAAudioSrc = 0;
-    int mTAFrontSource = 0;                 // traffic announcements: the source in front when one began
     int mTARetryTimerId = 0;
     int mFactoryDefaultTimerId = 0;
     int mTAResumeTimerId = 0;

@@ -3,6 +3,7 @@
 
 #include "base/basecontrol/basecontrol.h"
 
+#include "base/basecontrol/controlsupport.h"
 #include "util/logging.h"
 
 #include "appdata/appdata.h"
@@ -36,8 +37,8 @@ int setting(const QString &key)
 
 void sendToLink(uint sub, int value)
 {
-    if (kxappframework::MainAppProtocolComm *link = kxappframework::MainAppProtocolComm::GetInstance())
-        link->SendDataToMcu(McuGroup, sub, static_cast<uint>(value));
+    if (auto *mcu = panekit::control::mcuLink())
+        mcu->SendDataToMcu(McuGroup, sub, static_cast<uint>(value));
 }
 
 int halfHourSlot(const QTime &t)

@@ -2,6 +2,7 @@
 
 #include "base/basecontrol/basecontrol.h"
 
+#include "base/basecontrol/controlsupport.h"
 #include "util/logging.h"
 
 #include "appdata/appdata.h"
@@ -17,9 +18,12 @@ namespace {
 constexpr int UnsetClockRetryMs = 100;
 constexpr int SecondBeforeMinute = 59;
 
-bool clockUnset(const QDateTime &now)
+bool clockUnset(QDateTime now)
 {
-    return now.toString(QStringLiteral("yyyy")) == QLatin1String("1970");
+    // A link without a time counts from 0: 1970 in UTC, which west of UTC
+    // is still 1969 in local time.
+    now = now.toUTC();
+    return now.date().year() == 1970;
 }
 
 QString timeText(const QDateTime &now)
@@ -33,14 +37,14 @@ QString timeText(const QDateTime &now)
 
 uint BaseControl::getCurrentTime()
 {
-    kxappframework::MainAppProtocolComm *link = kxappframework::MainAppProtocolComm::GetInstance();
-    return link ? link->getCurrentTime() : 0;
+    kxappframework::MainAppProtocolComm *mcu = panekit::control::mcuLink();
+    return mcu ? mcu->getCurrentTime() : 0;
 }
 
 void BaseControl::setTime(long long *seconds)
 {
-    if (kxappframework::MainAppProtocolComm *link = kxappframework::MainAppProtocolComm::GetInstance())
-        link->setTime(seconds);
+    if (auto *mcu = panekit::control::mcuLink())
+        mcu->setTime(seconds);
 }
 
 QString BaseControl::getDateVersion()

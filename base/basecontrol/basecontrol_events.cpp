@@ -89,6 +89,7 @@ void reverseGearReleased(BaseControl &c, AppData &data)
     data.setIsFastReversing(false);
 
     // A turn light, or the vehicle module's own camera, still wants the camera.
+    bool cameraLeft = false;
     const int turnlight = data.get_turnlightState();
     if (turnlight == 1 || turnlight == 2) {
         qCDebug(lcReverse) << "turnlight state" << turnlight << "by mcu, camera raised" << c.mCameraRaised;
@@ -102,8 +103,12 @@ void reverseGearReleased(BaseControl &c, AppData &data)
     } else {
         c.mPrivate->showReverseView(false);
         c.mCameraRaised = false;
+        cameraLeft = true;
     }
-    c.restoreStandbyAfterReverse();
+    // The standby view comes back over nothing but a camera that is gone;
+    // fake power-off keeps its dark screen whatever camera stays.
+    if (cameraLeft || c.mFakePowerOff)
+        c.restoreStandbyAfterReverse();
     emit c.adjustBaseBarByReverseSig(false);
 }
 
@@ -255,7 +260,9 @@ void BaseControl::customEvent(QEvent *event)
             emit refreshSetupWiFiTestItemStatus(data && data->isHaveAndroidAuto());
             break;
         case CbkBluetoothVisible:
-            showBluetoohVisibledialog(param.toString());
+            // The questions need an answer: in reverse gear none could be seen.
+            if (!reversing)
+                showBluetoohVisibledialog(param.toString());
             break;
         case CbkDvrStop:
             showDvrStopdialogSlot(param.toString());
@@ -265,13 +272,15 @@ void BaseControl::customEvent(QEvent *event)
                 showcarplayconfirmdialogSlot(param.toString());
             break;
         case CbkBtPairedMax:
-            showbtpairedmaxdialogSlot();
+            if (!reversing)
+                showbtpairedmaxdialogSlot();
             break;
         case CbkCarPlayAvailable:
             showavailabledialogSlot(param.toString());
             break;
         case CbkCarPlayWirelessTimeout:
-            showCPWirelessTimeoutdialogSlot(param.toString());
+            if (!reversing)
+                showCPWirelessTimeoutdialogSlot(param.toString());
             break;
         case CbkSplitScreenOn:
             mAppControl.splitScreenMode(1);

@@ -3,6 +3,7 @@
 
 #include "base/basecontrol/basecontrol.h"
 
+#include "base/TFTStandby/tftstandby.h"
 #include "base/basecontrol/controlsupport.h"
 #include "util/clock.h"
 #include "util/logging.h"
@@ -80,6 +81,9 @@ void BaseControl::resetFactoryDefault()
     clearSettingData();
     for (const char *file : FactoryFiles)
         QFile::remove(panekit::Paths::resolve(QLatin1String(file)));
+    // The screen goes dark until the unit is down; the standby flag stays
+    // the user's.
+    TFTStandby::getInstance()->showTFTStandby();
     if (AudioControl *audio = AudioControl::getInstance())
         audio->setMute(true, false);
     startFactoryDefaultTimer();
@@ -96,8 +100,8 @@ void BaseControl::startFactoryDefaultTimer()
 
 void BaseControl::setFactoryDefault()
 {
-    if (auto *link = kxappframework::MainAppProtocolComm::GetInstance())
-        link->SendDataToMcu(McuGroup, SubFactoryDefault, 0);
+    if (auto *mcu = panekit::control::mcuLink())
+        mcu->SendDataToMcu(McuGroup, SubFactoryDefault, 0);
 }
 
 void BaseControl::clearSettingData()
@@ -142,6 +146,7 @@ void BaseControl::closeResetfactoryDialog()
 void BaseControl::confirmfactoryDialogClickSLOT(ComConfirmDialog::BtnId id)
 {
     if (id == ComConfirmDialog::BtnId(0)) {
+        KeyPowerProcess(false);
         if (!mShutdownTimer) {
             mShutdownTimer = new QTimer(this);
             mShutdownTimer->setSingleShot(true);
@@ -162,8 +167,8 @@ void BaseControl::shutdownSlot()
         mShutdownTimer->deleteLater();
         mShutdownTimer = nullptr;
     }
-    if (auto *link = kxappframework::MainAppProtocolComm::GetInstance())
-        link->AccReset();
+    if (auto *mcu = panekit::control::mcuLink())
+        mcu->AccReset();
 }
 
 void BaseControl::SendSettingsToMCU()

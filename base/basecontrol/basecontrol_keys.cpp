@@ -1,6 +1,7 @@
 // MCU key dispatch and the key handlers.
 
 #include "base/basecontrol/basecontrol.h"
+#include "base/basecontrol/controlsupport.h"
 #include "base/TFTStandby/tftstandby.h"
 #include "base/screensaver/screensaver.h"
 
@@ -144,11 +145,6 @@ bool isReleaseOnlyProjectionKey(int key)
     default:
         return false;
     }
-}
-
-kxappframework::MainAppProtocolComm *mcuLink()
-{
-    return kxappframework::MainAppProtocolComm::GetInstance();
 }
 
 // True when a visible screen saver was hidden.
@@ -578,7 +574,10 @@ void BaseControl::handleDispKey()
         return;
     }
     mDispKeyStep = (mDispKeyStep + 1) % 3;
-    mcuLink()->SendDataToMcu(McuGroup, SubBrightness, static_cast<uint>(sent));
+    kxappframework::MainAppProtocolComm *mcu = panekit::control::mcuLink();
+    if (!mcu)
+        return;
+    mcu->SendDataToMcu(McuGroup, SubBrightness, static_cast<uint>(sent));
 }
 
 void BaseControl::handleClockKey()

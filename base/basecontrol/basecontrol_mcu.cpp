@@ -3,6 +3,7 @@
 
 #include "base/basecontrol/basecontrol.h"
 
+#include "base/basecontrol/controlsupport.h"
 #include "util/logging.h"
 
 #include "appdata/appdata.h"
@@ -11,6 +12,8 @@
 #include <cstring>
 
 namespace {
+
+using panekit::control::mcuLink;
 
 constexpr uint McuGroup = 12;
 constexpr uint SubSystemVolume = 14;
@@ -26,12 +29,6 @@ constexpr int CanCountByte = 8;
 constexpr int CanFirstItemByte = 9;
 constexpr uint32_t CanMaxItems = 2;
 
-// The framework brings the link up before any library code runs.
-kxappframework::MainAppProtocolComm *link()
-{
-    return kxappframework::MainAppProtocolComm::GetInstance();
-}
-
 void putLittleEndian32(unsigned char *at, uint32_t value)
 {
     at[0] = static_cast<unsigned char>(value & 0xFFu);
@@ -44,7 +41,8 @@ void putLittleEndian32(unsigned char *at, uint32_t value)
 
 void BaseControl::SendDataToMcu(uint msg, uint param1, uint param2)
 {
-    link()->SendDataToMcu(msg, param1, param2);
+    if (auto *mcu = mcuLink())
+        mcu->SendDataToMcu(msg, param1, param2);
 }
 
 void BaseControl::emitSendDataToMcuSignal(uint msg, uint param1, uint param2)
@@ -54,73 +52,87 @@ void BaseControl::emitSendDataToMcuSignal(uint msg, uint param1, uint param2)
 
 void BaseControl::SendLongDataToMcu(uint msg, unsigned char *dabdata, int len)
 {
-    link()->SendLongDataToMcu(msg, dabdata, len);
+    if (auto *mcu = mcuLink())
+        mcu->SendLongDataToMcu(msg, dabdata, len);
 }
 
 void BaseControl::SendLongDataToCAN(uint msg, unsigned char *dabdata, int len)
 {
-    link()->SendLongDataToCAN(msg, dabdata, len);
+    if (auto *mcu = mcuLink())
+        mcu->SendLongDataToCAN(msg, dabdata, len);
 }
 
 void BaseControl::SendTimeClockToMcu(uint msg, uint param1)
 {
-    link()->SendTimeClockToMcu(static_cast<unsigned char>(msg & 0xFFu), param1);
+    if (auto *mcu = mcuLink())
+        mcu->SendTimeClockToMcu(static_cast<unsigned char>(msg & 0xFFu), param1);
 }
 
 void BaseControl::SendMediaPlayInfoToMcu(unsigned char *data, int len)
 {
-    link()->SendMediaPlayInfoToMcu(data, len);
+    if (auto *mcu = mcuLink())
+        mcu->SendMediaPlayInfoToMcu(data, len);
 }
 
 void BaseControl::SendKeyColorToMcu(uint param1, uint param2, uint param3)
 {
-    link()->SendKeyColorToMcu(param1, param2, param3);
+    if (auto *mcu = mcuLink())
+        mcu->SendKeyColorToMcu(param1, param2, param3);
 }
 
 void BaseControl::SendKeyStudyCmdToMcu(STEER_KEY_STUDY_CMD_TYPE cmd, unsigned char param)
 {
-    link()->SendKeyStudyCmdToMcu(cmd, param);
+    if (auto *mcu = mcuLink())
+        mcu->SendKeyStudyCmdToMcu(cmd, param);
 }
 
 void BaseControl::sendAppReadyToMcu()
 {
-    link()->AppReady();
+    if (auto *mcu = mcuLink())
+        mcu->AppReady();
 }
 
 void BaseControl::SystemReset()
 {
-    link()->SystemReset(0);
+    if (auto *mcu = mcuLink())
+        mcu->SystemReset(0);
 }
 
 void BaseControl::ACCReset()
 {
-    link()->AccReset();
+    if (auto *mcu = mcuLink())
+        mcu->AccReset();
 }
 
 void BaseControl::SendBeatHeartOnOff(unsigned char on)
 {
-    link()->SendBeatHeartOnOff(on);
+    if (auto *mcu = mcuLink())
+        mcu->SendBeatHeartOnOff(on);
 }
 
 void BaseControl::setRadioRegion(int region)
 {
-    link()->SendDataToMcu(McuGroup, SubRadioRegion, static_cast<uint>(region));
+    if (auto *mcu = mcuLink())
+        mcu->SendDataToMcu(McuGroup, SubRadioRegion, static_cast<uint>(region));
     emit sigRadioRegionChanged(region);
 }
 
 void BaseControl::setSystemVolume(int volume)
 {
-    link()->SendDataToMcu(McuGroup, SubSystemVolume, static_cast<uint>(volume));
+    if (auto *mcu = mcuLink())
+        mcu->SendDataToMcu(McuGroup, SubSystemVolume, static_cast<uint>(volume));
 }
 
 void BaseControl::Reset9288chip(int value)
 {
-    link()->SendDataToMcu(McuGroup, SubChipReset, static_cast<uint>(value));
+    if (auto *mcu = mcuLink())
+        mcu->SendDataToMcu(McuGroup, SubChipReset, static_cast<uint>(value));
 }
 
 void BaseControl::RequestDigitalAmplifierInfo(int value)
 {
-    link()->SendDataToMcu(McuGroup, SubAmplifierInfo, static_cast<uint>(value));
+    if (auto *mcu = mcuLink())
+        mcu->SendDataToMcu(McuGroup, SubAmplifierInfo, static_cast<uint>(value));
 }
 
 void BaseControl::RecevieMsgFromMcu(MCUSRV_TO_MAIN_APP_T data)
@@ -167,5 +179,6 @@ void BaseControl::CanTxDataSlot(CAN_TX_DATA_BUFFER tx_data)
         frame[CanFirstItemByte + i] = static_cast<unsigned char>(tx_data.item[i] & 0xFFu);
         qCDebug(lcMcu) << "CanTxDataSlot" << i << Qt::hex << tx_data.item[i];
     }
-    link()->SendData(frame, CanFrameSize);
+    if (auto *mcu = mcuLink())
+        mcu->SendData(frame, CanFrameSize);
 }

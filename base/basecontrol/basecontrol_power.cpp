@@ -4,6 +4,7 @@
 #include "base/basecontrol/basecontrol.h"
 
 #include "base/TFTStandby/tftstandby.h"
+#include "base/basecontrol/basecontrolprivate.h"
 #include "base/screensaver/screensaver.h"
 #include "dialog/comdeviceselect/comdeviceselect.h"
 #include "util/logging.h"
@@ -65,11 +66,28 @@ void hideScreenSaver()
         saver->hideScreenSaver();
 }
 
-void showStandbyView()
+bool standbyViewShown()
 {
+    return !TFTStandby::instanceIsNull() && !TFTStandby::getInstance()->isHidden();
+}
+
+// Not over a live reverse view: the camera picture stays seen, and reverse
+// released puts the view up once the flags still ask for it.
+void showStandbyView(const BaseControl &c)
+{
+    if (c.mPrivate->checkUIShow())
+        return;
     TFTStandby *view = TFTStandby::getInstance();
     if (view->isHidden())
         view->showTFTStandby();
+}
+
+// Display standby off here; the caller tells the MCU.
+void dropStandby(BaseControl &c)
+{
+    c.mTFTStandby = false;
+    hideStandbyView();
+    hideScreenSaver();
 }
 
 void setCvbsOutDisable(bool disable)
@@ -141,11 +159,10 @@ static void unmuteAfterFakePowerOff(BaseControl &c)
 // Bluetooth (unless Android Auto needs it).
 static void enterFakePowerOffTail(BaseControl &c, AppData &data, bool tellMcu, bool rememberSource)
 {
-    TFTStandby::getInstance();
-    if (!c.mTFTStandby) {
-        c.mTFTStandby = true;
-        showStandbyView();
-    }
+    // Also over a flag that a camera, turn-light or voice key left set when
+    // it hid the view: fake power-off is never without its dark screen.
+    c.mTFTStandby = true;
+    showStandbyView(c);
     if (tellMcu)
         c.SendDataToMcu(McuGroup, SubFakePowerOff, 1);
     setCvbsOutDisable(true);
@@ -158,11 +175,8 @@ static void enterFakePowerOffTail(BaseControl &c, AppData &data, bool tellMcu, b
 
 static void leaveFakePowerOffTail(BaseControl &c, AppData &data, bool tellMcu)
 {
-    if (c.mTFTStandby) {
-        c.mTFTStandby = false;
-        hideStandbyView();
-        hideScreenSaver();
-    }
+    if (c.mTFTStandby)
+        dropStandby(c);
     if (tellMcu)
         c.SendDataToMcu(McuGroup, SubFakePowerOff, 0);
     if (callsIdle(data))
@@ -360,13 +374,16 @@ void BaseControl::handleAccOff()
 
 void BaseControl::enterTFTStandby()
 {
-    if (mTFTStandby) {
-        mTFTStandby = false;
-        hideStandbyView();
-        hideScreenSaver();
+    bool leave = mTFTStandby;
+    // A flag without its view (a camera, turn-light or voice key hid it) is
+    // no standby to leave: the view comes back and the screen goes off.
+    if (!standbyViewShown() && !mPrivate->checkUIShow())
+        leave = false;
+    if (leave) {
+        dropStandby(*this);
     } else {
         mTFTStandby = true;
-        showStandbyView();
+        showStandbyView(*this);
     }
     SendDataToMcu(McuGroup, SubScreenStandby, mTFTStandby ? 1 : 0);
 }
@@ -388,8 +405,10 @@ void BaseControl::exitTFTStandbyWithOutReason()
 
 void BaseControl::checkAndExitTFTStandby()
 {
-    if (mTFTStandby)
-        enterTFTStandby();
+    if (!mTFTStandby)
+        return;
+    dropStandby(*this);
+    SendDataToMcu(McuGroup, SubScreenStandby, 0);
 }
 
 void BaseControl::handleTFTStandbyKey()

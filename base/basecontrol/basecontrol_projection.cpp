@@ -85,6 +85,7 @@ void BaseControl::showPairInfoInfo(unsigned int pass_key, QString, bool)
 void BaseControl::ShowCallRequestInfo()
 {
     const QString text = tr("There is a BT call do you want to reject it?");
+    dropInertModuleDialog();
     if (mModuleDialog && mModuleDialog->objectName() == QLatin1String(CallRequestName)) {
         mModuleDialog->setMessage(text);
         mModuleDialog->show();
@@ -115,6 +116,7 @@ void BaseControl::ShowCallRequestInfo_btnClickedSlot(ComDialog::BtnId id)
 
 void BaseControl::showFRXDialog(QString text)
 {
+    dropInertModuleDialog();
     if (mModuleDialog)
         return;
     connect(newQuestion(*this, text, 2), SIGNAL(btnClicked(ComDialog::BtnId)), this,
@@ -250,10 +252,11 @@ void BaseControl::showBluetoohVisible_btnClickedSlot(ComDialog::BtnId id)
 void BaseControl::showBluetoohAutoConnectDialog(QString content)
 {
     // Only a timer made here ends as OK; one taken over from an open prompt
-    // keeps its end and only closes.
-    if (!mDialogTimer)
-        startSharedDialogTimer(AutoConnectMs, SLOT(btAutoConnectDialogTimeSlot()));
+    // only closes.
+    const bool timerMadeHere = !mDialogTimer;
     reinitializesModuledialog(content, 1, AutoConnectMs);
+    if (timerMadeHere)
+        startSharedDialogTimer(AutoConnectMs, SLOT(btAutoConnectDialogTimeSlot()));
     mModuleDialog->show();
     connect(mModuleDialog, SIGNAL(btnClicked(ComDialog::BtnId)), this,
             SLOT(showBluetoohAutoConnect_btnClickedSlot(ComDialog::BtnId)));
@@ -327,14 +330,13 @@ void BaseControl::showDeviceListDialog(QString name, int state)
             mDeviceSelectTimer = new QTimer(this);
             connect(mDeviceSelectTimer, SIGNAL(timeout()), this, SLOT(exitSelectSlot()));
         }
-        // A chooser gone by its own tap or by state 3 takes its timer along.
+        // A chooser that deletes itself (a phone picked) takes its timer along.
         connect(mDeviceSelect, SIGNAL(destroyed()), mDeviceSelectTimer, SLOT(stop()), Qt::UniqueConnection);
         mDeviceSelect->show();
         mDeviceSelectTimer->start(DeviceSelectMs);
         break;
     case StateCloseChooser:
-        if (mDeviceSelect)
-            mDeviceSelect->deleteLater();
+        dropChooser();
         break;
     default:
         break;
@@ -343,13 +345,24 @@ void BaseControl::showDeviceListDialog(QString name, int state)
 
 void BaseControl::exitSelectSlot()
 {
-    if (mDeviceSelect)
-        mDeviceSelect->deleteLater();
+    dropChooser();
     if (mDeviceSelectTimer) {
-        mDeviceSelectTimer->stop();
         mDeviceSelectTimer->deleteLater();
         mDeviceSelectTimer = nullptr;
     }
+}
+
+void BaseControl::dropChooser()
+{
+    if (ComDeviceSelect *chooser = mDeviceSelect.data()) {
+        chooser->deleteLater();
+        // Forgotten at once: a state 2 before the deferred delete makes a
+        // new chooser, and the doomed one's end no longer reaches the timer.
+        QObject::disconnect(chooser, nullptr, nullptr, nullptr);
+        mDeviceSelect.clear();
+    }
+    if (mDeviceSelectTimer)
+        mDeviceSelectTimer->stop();
 }
 
 void BaseControl::sendCPAAEvent(int src)

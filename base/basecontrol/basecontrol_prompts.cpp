@@ -9,8 +9,6 @@
 #include "dialog/topdialog/topdialog.h"
 #include "util/logging.h"
 
-#include "util/logging.h"
-
 #include "appdata/appdata.h"
 #include "appframework/eventtypes.h"
 #include "appframework/notifyeventinfo.h"
@@ -43,14 +41,16 @@ const QRect BlackPageRect(0, 0, 1366, 768);
 
 using panekit::control::closeObject;
 
-// The one dialog timer of the controller, made on first use; its end goes
-// to endSlot, which closes every dialog unless a question says otherwise.
+// The one dialog timer of the controller, made on first use. Its end goes
+// to endSlot: to what is on screen now, never to a question an earlier
+// prompt asked and that was since replaced.
 QTimer *dialogTimer(BaseControl &c, const char *endSlot = SLOT(dialogTimeSlot()))
 {
-    if (!c.mDialogTimer) {
+    if (!c.mDialogTimer)
         c.mDialogTimer = new QTimer(&c);
-        QObject::connect(c.mDialogTimer, SIGNAL(timeout()), &c, endSlot);
-    }
+    else
+        QObject::disconnect(c.mDialogTimer, SIGNAL(timeout()), &c, nullptr);
+    QObject::connect(c.mDialogTimer, SIGNAL(timeout()), &c, endSlot);
     return c.mDialogTimer;
 }
 
@@ -65,20 +65,30 @@ void startDialogTimer(BaseControl &c, int ms, const char *endSlot = SLOT(dialogT
     dialogTimer(c, endSlot)->start(ms);
 }
 
+// A builder that starts no time of its own still owns the running timer's
+// end: an earlier question's answer must not come of it.
+void rebindRunningDialogTimer(BaseControl &c)
+{
+    if (c.mDialogTimer)
+        dialogTimer(c);
+}
+
 ComDialog *newModuleDialog(const QString &text, int btnNum)
 {
     return new ComDialog(UIManager::getMainAreaRect(), text, btnNum, UIManager::getUIHerarchy(0));
 }
 
 // The question builders' reuse: an existing module dialog takes the text and
-// buttons and loses its old answers, and keeps its visibility; a new one is
-// made with createBtnNum, given btnNum and shown. The caller connects the
-// new answers.
+// buttons and loses its old answers and name, and keeps its visibility; a
+// new one is made with createBtnNum, given btnNum and shown. The caller
+// connects the new answers.
 ComDialog *reuseModuleDialog(BaseControl &c, const QString &text, int btnNum, int createBtnNum)
 {
+    c.dropInertModuleDialog();
     if (ComDialog *dialog = c.mModuleDialog) {
         dialog->setMessage(text);
         dialog->setbtnNum(btnNum);
+        dialog->setObjectName(QString());
         QObject::disconnect(dialog, nullptr, nullptr, nullptr);
         return dialog;
     }
@@ -141,6 +151,7 @@ QRect testNoticeRect(int y, const QString &text)
 void BaseControl::showModuleDialog(QString str, int timeOutMS)
 {
     const int ms = timeOutMS == 0 ? DefaultPromptMs : timeOutMS;
+    dropInertModuleDialog();
     if (mModuleDialog) {
         // A plain prompt on the reused dialog: no buttons, no earlier
         // question's answers or name, a tap closes it as on a new one.
@@ -223,6 +234,7 @@ void BaseControl::showDeviceModuleDialog(QString name)
     ComDialog *dialog = reuseModuleDialog(*this, text, 2, 2);
     connect(dialog, SIGNAL(btnClicked(ComDialog::BtnId)), this,
             SLOT(ShowDeviceModuleDialog_btnClickedSlot(ComDialog::BtnId)));
+    rebindRunningDialogTimer(*this);
 }
 
 void BaseControl::ShowDeviceModuleDialog_btnClickedSlot(ComDialog::BtnId id)
@@ -238,10 +250,12 @@ void BaseControl::showDvrStopdialogSlot(QString content)
 {
     ComDialog *dialog = reuseModuleDialog(*this, content, 0, 2);
     connect(dialog, SIGNAL(dialogClicked(bool)), this, SLOT(dialogTimeSlot()));
+    rebindRunningDialogTimer(*this);
 }
 
 void BaseControl::showSearchDeviceDialog(QString text, int timeOutMS)
 {
+    dropInertModuleDialog();
     if (!mModuleDialog) {
         mModuleDialog = newModuleDialog(text, 2);
         connect(mModuleDialog, SIGNAL(btnClicked(ComDialog::BtnId)), this,
@@ -308,7 +322,8 @@ void BaseControl::showTpmsDialog(QString str, int timeOutMS)
     connect(mModuleDialog, SIGNAL(btnClicked(ComDialog::BtnId)), this, SLOT(TpmsConfirmClicked(ComDialog::BtnId)));
     QTimer *timer = dialogTimer(*this);
     qCDebug(lcPrompts) << "zzzzzzzzzzzzzztimeOutMS" << timeOutMS << "showTpmsDialog" << __LINE__;
-    // 0 leaves a running timer of an earlier prompt in charge.
+    // 0 leaves a running timer of an earlier prompt in charge of the time;
+    // its end now closes this question.
     if (timeOutMS > 0)
         timer->start(timeOutMS);
     else if (timeOutMS < 0)
@@ -385,4 +400,15 @@ void BaseControl::startSharedDialogTimer(int ms, const char *endSlot)
         startDialogTimer(*this, ms, endSlot);
     else
         startDialogTimer(*this, ms);
+}
+
+void BaseControl::dropInertModuleDialog()
+{
+    // Made while reversing, a kit dialog stays hidden with its mask hidden
+    // and answers nothing for its whole life: reused, it would draw nothing.
+    if (!mModuleDialog)
+        return;
+    const QWidget *mask = mModuleDialog->findChild<QWidget *>(QStringLiteral("background"));
+    if (mask && mask->isHidden())
+        closeObject(mModuleDialog);
 }

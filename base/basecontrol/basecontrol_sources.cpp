@@ -197,8 +197,8 @@ void BaseControl::changeMediaSrcSlot(int cur, int to)
         const bool leftIsAudio = data->isAudioSource(data->splitScreenLeftSrcId());
         kxappframework::ActivityManager::self()->notifySourceChange(to, src::None, src::None);
         data->setCurAudioSource(to);
-        if (auto *link = kxappframework::MainAppProtocolComm::GetInstance())
-            link->SendCurSrcToMcu(to, 0);
+        if (auto *mcu = panekit::control::mcuLink())
+            mcu->SendCurSrcToMcu(to, 0);
         data->clearID3Info(src::None);
         emit mediaInfoChangedSig(QStringLiteral("base"));
         bool shown = false;

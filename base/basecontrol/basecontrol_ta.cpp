@@ -21,6 +21,9 @@ constexpr int FwMediaPlay = 0x1100230;
 QString returnActivity(const AppData *data, int saved)
 {
     const QString name = data->GetSourceName(saved);
+    // SiriusXM, DTV and none have no activity of their own.
+    if (name.isEmpty())
+        return QStringLiteral("radio");
     const bool gone = (name == QLatin1String("usb") && !data->isHaveUSB())
                       || (name == QLatin1String("card") && !data->isHaveSD())
                       || (name == QLatin1String("disc") && data->getDiscLoaderState() == 0)

@@ -3,6 +3,7 @@
 
 #include "base/basecontrol/basecontrol.h"
 
+#include "base/basecontrol/controlsupport.h"
 #include "util/logging.h"
 
 #include "appframework/mainappprotocolcomm.h"
@@ -28,8 +29,8 @@ int m_lastCoreTemp = SelfTestStart;
 
 void systemReset(int reason)
 {
-    if (kxappframework::MainAppProtocolComm *link = kxappframework::MainAppProtocolComm::GetInstance())
-        link->SystemReset(reason);
+    if (auto *mcu = panekit::control::mcuLink())
+        mcu->SystemReset(reason);
 }
 
 } // namespace

@@ -108,7 +108,10 @@ void BaseControl::reduceVolumeOpt(int percent)
     if (!audio)
         return;
     unsigned char volume = 0;
-    audio->getVolumeByStreamType(MediaStream, volume);
+    const bool read = audio->getVolumeByStreamType(MediaStream, volume);
+    // A volume that could not be read is not a volume of 0.
+    if (!read)
+        return;
     // Out of range, the 8-bit cut would turn -50 % into 236 and 150 % above 40.
     const int clamped = std::clamp(percent, 0, 100);
     audio->setVolumeByStreamType(MediaStream, static_cast<unsigned char>(clamped * volume / 100), false);
@@ -120,7 +123,9 @@ void BaseControl::recoveryVolumeOpt()
     if (!audio)
         return;
     unsigned char volume = 0;
-    audio->getVolumeByStreamType(MediaStream, volume);
+    const bool read = audio->getVolumeByStreamType(MediaStream, volume);
+    if (!read)
+        return;
     audio->setVolumeByStreamType(MediaStream, volume, true);
 }
 

@@ -1,7 +1,10 @@
 #ifndef PANEKIT_CONTROLSUPPORT_H
 #define PANEKIT_CONTROLSUPPORT_H
 
+#include "util/logging.h"
+
 #include "appframework/activitymanager.h"
+#include "appframework/mainappprotocolcomm.h"
 #include "settings/datadefault.h"
 #include "settings/datasavecontrol.h"
 
@@ -22,6 +25,18 @@ inline QVariant readSetting(const QString &key)
 inline void saveSetting(const QString &key, const QVariant &value)
 {
     DataSaveControl::saveSettingData(key, value, QString(), true);
+}
+
+// The MCU link, the one way the controller reaches it. The framework brings
+// it up before the library runs; while it is missing (a host without one
+// yet, a test that took it away) the caller skips its command, as calls on
+// a missing information module are skipped.
+inline kxappframework::MainAppProtocolComm *mcuLink()
+{
+    kxappframework::MainAppProtocolComm *link = kxappframework::MainAppProtocolComm::GetInstance();
+    if (!link)
+        qCDebug(lcMcu) << "no MCU link: command dropped";
+    return link;
 }
 
 inline void startActivity(const QString &name)

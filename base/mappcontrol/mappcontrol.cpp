@@ -4,6 +4,7 @@
 #include "base/mappcontrol/mappcontrol.h"
 
 #include "base/basecontrol/basecontrol.h"
+#include "base/basecontrol/controlsupport.h"
 #include "base/basecontrol/infomodulelookup.h"
 #include "util/logging.h"
 
@@ -50,7 +51,8 @@ void MAppControl::checkMcuVersion()
 
 void MAppControl::beatHeartPacketSlot()
 {
-    kxappframework::MainAppProtocolComm::GetInstance()->SendDataToMcu(12, 198, 2);
+    if (auto *mcu = panekit::control::mcuLink())
+        mcu->SendDataToMcu(12, 198, 2);
 }
 
 void MAppControl::btDeviceNotReadySlot(int state)

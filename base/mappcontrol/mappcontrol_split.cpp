@@ -60,6 +60,18 @@ void keepSide(AppData *data, int side)
         data->setCurAudioSource(side);
 }
 
+// A side's activity; a source without one of its own (SiriusXM, DTV) keeps
+// what the framework shows.
+void startSide(const AppData *data, int side)
+{
+    const QString name = data->GetSourceName(side);
+    if (name.isEmpty()) {
+        qCInfo(lcSources) << "split screen: source" << side << "has no activity, none started";
+        return;
+    }
+    startActivity(name);
+}
+
 } // namespace
 
 void MAppControl::splitScreenBroadcast()
@@ -94,10 +106,10 @@ void MAppControl::splitScreenMode(int on)
         saveSetting(SetupStrIdConst::setupSplitLastMode, on);
         splitScreenBroadcast();
         panekit::Clock::sleepMSecs(SideStartGapMs);
-        startActivity(data->GetSourceName(right));
+        startSide(data, right);
         control->sendCPAAEvent(right);
         panekit::Clock::sleepMSecs(SideStartGapMs);
-        startActivity(data->GetSourceName(left));
+        startSide(data, left);
         control->sendCPAAEvent(left);
         return;
     }

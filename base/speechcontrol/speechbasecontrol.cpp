@@ -8,6 +8,7 @@ namespace {
 
 constexpr int KeyVolumeUp = 17;
 constexpr int KeyVolumeDown = 16;
+constexpr int KeyMenu = 31;
 
 } // namespace
 
@@ -25,7 +26,11 @@ void SpeechBasecontrol::initMap()
 
 const QHash<int, int> &SpeechBasecontrol::s_speechKeyMap()
 {
-    static const QHash<int, int> map{{31, KeyVolumeUp}, {32, KeyVolumeDown}, {33, 31}};
+    static const QHash<int, int> map{
+        {31, KeyVolumeUp},
+        {32, KeyVolumeDown},
+        {33, KeyMenu},
+    };
     return map;
 }
 

@@ -23,6 +23,7 @@ struct State
 {
     bool available = true;
     bool mute = false;
+    bool volumeReadFails = false;
     QHash<QString, int> volumes;
     QMap<int, QString> curStream;
     QMap<int, QVector<Track>> tracks;
@@ -91,6 +92,8 @@ bool AudioControl::getVolumeByStreamType(const char *stream, unsigned char &volu
 {
     const QString name = streamName(stream);
     record("getVolumeByStreamType", {name});
+    if (state().volumeReadFails)
+        return false;
     const auto it = state().volumes.constFind(name);
     if (it == state().volumes.constEnd())
         return false;
@@ -188,6 +191,11 @@ void AudioControl::testSetMute(bool mute)
 void AudioControl::testSetVolume(const QString &stream, int volume)
 {
     state().volumes.insert(stream, volume);
+}
+
+void AudioControl::testSetVolumeReadFails(bool fails)
+{
+    state().volumeReadFails = fails;
 }
 
 void AudioControl::testSetCurStreamType(AudioTag group, const QString &stream)

@@ -57,6 +57,8 @@ public:
     static void testSetAvailable(bool available);
     static void testSetMute(bool mute);
     static void testSetVolume(const QString &stream, int volume);
+    // Every getVolumeByStreamType answers false (volume untouched) while set.
+    static void testSetVolumeReadFails(bool fails);
     static void testSetCurStreamType(AudioTag group, const QString &stream);
     static void testAddActiveTrack(AudioTag group, const QString &track, const QString &stream);
 

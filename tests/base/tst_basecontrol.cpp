@@ -117,6 +117,8 @@ private slots:
     void backupPixmapCache();
     void mcuCommands_data();
     void mcuCommands();
+    void withoutTheMcuLink_data();
+    void withoutTheMcuLink();
     void radioRegionSentBeforeSignal();
     void canTxFrame_data();
     void canTxFrame();
@@ -696,6 +698,35 @@ void TestBaseControl::mcuCommands()
     QCOMPARE(sent.first().name, call);
     QCOMPARE(sent.first().args, args);
     QCOMPARE(sent.first().bytes, bytes);
+}
+
+void TestBaseControl::withoutTheMcuLink_data()
+{
+    // Every sender of the table above, and the controller's other ways to the link.
+    mcuCommands_data();
+    const auto row = [](const char *name, const Action &action) {
+        QTest::newRow(name) << action << QString() << QVariantList() << QByteArray();
+    };
+    row("the display key", [](BaseControl *bc) { bc->handleMcuKey(15, 1); });
+    row("brightness", [](BaseControl *bc) { bc->setBrightness(7); });
+    row("factory default", [](BaseControl *bc) { bc->setFactoryDefault(); });
+    row("shutdown", [](BaseControl *bc) { bc->shutdownSlot(); });
+    row("the clock", [](BaseControl *bc) {
+        long long seconds = 1000;
+        bc->setTime(&seconds);
+        QCOMPARE(bc->getCurrentTime(), 0u);
+    });
+    row("a projection's source", [](BaseControl *bc) { bc->changeMediaSrcSlot(10, 53); });
+    row("the CAN frame", [](BaseControl *bc) { bc->CanTxDataSlot(CAN_TX_DATA_BUFFER()); });
+}
+
+// Without a link every command is dropped, wherever it starts.
+void TestBaseControl::withoutTheMcuLink()
+{
+    QFETCH(Action, action);
+    kxappframework::MainAppProtocolComm::setPresent(false);
+    action(BaseControl::getInstance());
+    QCOMPARE(standin::Record::count(QStringLiteral("mcu")), 0);
 }
 
 void TestBaseControl::radioRegionSentBeforeSignal()

@@ -1,5 +1,7 @@
 // The controller's clock: the minute-aligned timer, the time text, the
-// CarPlay time and the build stamp. The local time zone is fixed to UTC.
+// CarPlay time and the build stamp. The local time zone is UTC, and the
+// cases that read the local calendar run west of UTC as well, where the
+// link's unset time 0 is still 1969.
 
 #include "pktest.h"
 
@@ -13,13 +15,36 @@
 #include <QSignalSpy>
 #include <QTimer>
 
+#include <ctime>
+
 using kxappframework::MainAppProtocolComm;
 
 namespace {
 
-uint secondsOf(const QString &iso)
+// Local time in ISO form, or "@N" for N seconds since 1970 (UTC).
+uint secondsOf(const QString &when)
 {
-    return QDateTime::fromString(iso, Qt::ISODate).toTime_t();
+    if (when.startsWith(QLatin1Char('@')))
+        return when.mid(1).toUInt();
+    return QDateTime::fromString(when, Qt::ISODate).toTime_t();
+}
+
+const char *const Utc = "UTC";
+// New York's rules, written out so that no zone database is needed.
+const char *const WestOfUtc = "EST5EDT,M3.2.0,M11.1.0";
+
+void useZone(const QByteArray &zone)
+{
+    qputenv("TZ", zone);
+    tzset();
+}
+
+// Each row once in UTC and once west of it.
+template <class AddRow>
+void inBothZones(AddRow addRow)
+{
+    addRow(QByteArray(Utc), QStringLiteral("UTC"));
+    addRow(QByteArray(WestOfUtc), QStringLiteral("UTC-5"));
 }
 
 QStringList mcuCalls()
@@ -45,6 +70,7 @@ private slots:
     void nextMinute();
     void tickPublishesAndRearms_data();
     void tickPublishesAndRearms();
+    void unsetClock_data();
     void unsetClock();
     void lastSecondPublishesTwice();
     void carPlayTime();
@@ -54,7 +80,7 @@ private slots:
 
 void TestClock::initTestCase()
 {
-    qputenv("TZ", "UTC");
+    useZone(Utc);
     BaseControl::getInstance();
 }
 
@@ -65,44 +91,59 @@ void TestClock::init()
 
 void TestClock::cleanup()
 {
+    useZone(Utc);
     PK_VERIFY_NO_CONNECT_WARNINGS();
     PK_VERIFY_NO_LEAKS();
 }
 
 void TestClock::nextMinute_data()
 {
+    QTest::addColumn<QByteArray>("zone");
     QTest::addColumn<QString>("now");
     QTest::addColumn<int>("ms");
 
-    QTest::newRow("10:58:30") << "2026-07-03T10:58:30" << 30000;
-    QTest::newRow("10:59:20 to the next hour") << "2026-07-03T10:59:20" << 40000;
-    QTest::newRow("on the minute") << "2026-07-03T11:00:00" << 60000;
-    QTest::newRow("23:59:30 to midnight") << "2026-07-03T23:59:30" << 30000;
-    QTest::newRow("last of the month") << "2026-02-28T23:59:45" << 15000;
-    QTest::newRow("31 Dec 23:59:30") << "2026-12-31T23:59:30" << 30000;
-    QTest::newRow("1970 retries") << "1970-01-01T00:10:00" << 100;
+    inBothZones([](const QByteArray &zone, const QString &name) {
+        auto row = [&](const char *what, const char *now, int ms) {
+            QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(name, QLatin1String(what)))) << zone << now << ms;
+        };
+        row("10:58:30", "2026-07-03T10:58:30", 30000);
+        row("10:59:20 to the next hour", "2026-07-03T10:59:20", 40000);
+        row("on the minute", "2026-07-03T11:00:00", 60000);
+        row("23:59:30 to midnight", "2026-07-03T23:59:30", 30000);
+        row("last of the month", "2026-02-28T23:59:45", 15000);
+        row("31 Dec 23:59:30", "2026-12-31T23:59:30", 30000);
+        row("the link's 0 retries", "@0", 100);
+        row("1970 retries", "@600", 100);
+    });
 }
 
 void TestClock::nextMinute()
 {
+    QFETCH(QByteArray, zone);
     QFETCH(QString, now);
     QFETCH(int, ms);
+    useZone(zone);
     QCOMPARE(BaseControl::msecsToNextMinute(QDateTime::fromTime_t(secondsOf(now))), ms);
 }
 
 void TestClock::tickPublishesAndRearms_data()
 {
+    QTest::addColumn<QByteArray>("zone");
     QTest::addColumn<bool>("twentyFourHours");
     QTest::addColumn<QString>("text");
 
-    QTest::newRow("24-hour") << true << "13:05";
-    QTest::newRow("12-hour") << false << "01:05 PM";
+    inBothZones([](const QByteArray &zone, const QString &name) {
+        QTest::newRow(qPrintable(name + QStringLiteral(", 24-hour"))) << zone << true << "13:05";
+        QTest::newRow(qPrintable(name + QStringLiteral(", 12-hour"))) << zone << false << "01:05 PM";
+    });
 }
 
 void TestClock::tickPublishesAndRearms()
 {
+    QFETCH(QByteArray, zone);
     QFETCH(bool, twentyFourHours);
     QFETCH(QString, text);
+    useZone(zone);
 
     BaseControl *bc = BaseControl::getInstance();
     AppData::GetInstance()->setTimeMode(twentyFourHours);
@@ -121,11 +162,25 @@ void TestClock::tickPublishesAndRearms()
     QCOMPARE(bc->mClockTimer->timerType(), Qt::PreciseTimer);
 }
 
+void TestClock::unsetClock_data()
+{
+    QTest::addColumn<QByteArray>("zone");
+    QTest::addColumn<uint>("unset");
+
+    inBothZones([](const QByteArray &zone, const QString &name) {
+        QTest::newRow(qPrintable(name + QStringLiteral(", the link's 0"))) << zone << 0u;
+        QTest::newRow(qPrintable(name + QStringLiteral(", two minutes in"))) << zone << 120u;
+    });
+}
+
 void TestClock::unsetClock()
 {
+    QFETCH(QByteArray, zone);
+    QFETCH(uint, unset);
+    useZone(zone);
     BaseControl *bc = BaseControl::getInstance();
     AppData::GetInstance()->setTimeMode(true);
-    MainAppProtocolComm::setCurrentTime(120);
+    MainAppProtocolComm::setCurrentTime(unset);
     QSignalSpy spy(bc, SIGNAL(Sync_time_Sig(QString)));
     QVERIFY(spy.isValid());
 

@@ -3,6 +3,7 @@
 #include "pktest.h"
 #include "recordingrunner.h"
 
+#include "base/TFTStandby/tftstandby.h"
 #include "base/basecontrol/basecontrol.h"
 #include "dialog/comconfirmdialog/comconfirmdialog.h"
 #include "util/clock.h"
@@ -40,6 +41,11 @@ void touch(const QString &path)
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("x");
+}
+
+bool standbyShown()
+{
+    return !TFTStandby::instanceIsNull() && !TFTStandby::getInstance()->isHidden();
 }
 
 // Where a call stands in the record, -1 when it is not there.
@@ -116,6 +122,12 @@ void TestFactory::cleanup()
     BaseControl *bc = ctrl();
     bc->dialogTimeSlot();
     bc->shutdownSlot();
+    if (bc->mPowerOffTimerId) {
+        bc->killTimer(bc->mPowerOffTimerId);
+        bc->mPowerOffTimerId = 0;
+    }
+    if (!TFTStandby::instanceIsNull())
+        TFTStandby::getInstance()->hideTFTStandby();
     PK_VERIFY_NO_LEAKS();
     PK_VERIFY_NO_CONNECT_WARNINGS();
 }
@@ -129,8 +141,17 @@ void TestFactory::resetRunsItsStepsInOrder()
     touch(favourites);
     touch(kept);   // DABListDataBase.xml is missing: no error
 
+    // The dark screen is up before the sound goes.
+    bool darkAtMute = false;
+    standin::Record::setListener([&darkAtMute](const standin::Call &call) {
+        if (call.source == QLatin1String("audio") && call.name == QLatin1String("setMute"))
+            darkAtMute = standbyShown();
+    });
     BaseControl *bc = ctrl();
     bc->resetFactoryDefault();
+    standin::Record::setListener({});
+    QVERIFY(darkAtMute);
+    QVERIFY(standbyShown());
 
     const int reset = indexOf(QStringLiteral("module"), QStringLiteral("btFactoryReset"));
     const int cleared = indexOf(QStringLiteral("settings"), QStringLiteral("clearSettingData"));
@@ -212,10 +233,15 @@ void TestFactory::confirmationOkPowersOffAndShutsDown()
     BaseControl *bc = ctrl();
     bc->showResetfactoryDialog(QStringLiteral("Restore factory settings?"), 0);
     QPointer<ComConfirmDialog> dialog = bc->mResetFactoryDialog;
+    standin::Record::clear();
     emit dialog->btnClicked(ComConfirmDialog::BtnOk);
     QVERIFY(bc->mShutdownTimer && bc->mShutdownTimer->isActive());
     QCOMPARE(bc->mShutdownTimer->interval(), 3000);
     QVERIFY(dialog);   // it stays up until the shutdown
+    // The power path is armed at once: the modules hear it, and 3000 ms
+    // later the unit goes down.
+    QCOMPARE(standin::Record::count(QStringLiteral("module"), QStringLiteral("onPowerOff")), 1);
+    QVERIFY(bc->mPowerOffTimerId != 0);
 
     // The shared dialog timer runs out first and takes the dialog with it;
     // the shutdown that follows must not trip over it.
@@ -226,6 +252,10 @@ void TestFactory::confirmationOkPowersOffAndShutsDown()
     flushDeletes();
     QVERIFY(!bc->mShutdownTimer);
     QCOMPARE(standin::Record::count(QStringLiteral("mcu"), QStringLiteral("AccReset")), 1);
+    pk::fireTimer(bc, bc->mPowerOffTimerId);
+    const QVector<RecordingRunner::Run> powerOff = RecordingRunner::global().runsOf(QStringLiteral("/sbin/poweroff"));
+    QCOMPARE(powerOff.size(), 1);
+    QCOMPARE(powerOff.first().arguments, QStringList{"-f"});
 }
 
 void TestFactory::confirmationCancel()

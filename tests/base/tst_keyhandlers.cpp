@@ -83,6 +83,9 @@ void tst_KeyHandlers::init()
     standin::Record::setListener([this](const standin::Call &call) {
         if (call.source == QLatin1String("activity") && call.name == QLatin1String("startActivity"))
             m_effects << "start " + call.args.value(0).toString();
+        else if (call.source == QLatin1String("info")
+                 && (call.name.startsWith(QLatin1String("AcceptCall")) || call.name.startsWith(QLatin1String("Reject"))))
+            m_effects << "info " + call.name;
         else if (call.source == QLatin1String("mcu") && call.name == QLatin1String("SendDataToMcu"))
             m_effects << QStringLiteral("mcu %1 %2 %3")
                              .arg(call.args.value(0).toUInt())
@@ -188,7 +191,11 @@ void tst_KeyHandlers::keyToEffect_data()
     QTest::newRow("voice, module camera") << "key 199" << 1 << 1 << L{"vexCamera=1"} << L{};
 
     // Favourite items; while reversing only the hang-up acts.
-    QTest::newRow("favourite 0 hangs up") << "favourite" << 0 << 1 << L{"set:setupFavouriteItem=0"} << L{};
+    QTest::newRow("favourite 0 hangs up") << "favourite" << 0 << 1
+                                          << L{"set:setupFavouriteItem=0", "call=2"} << L{"info RejectCall"};
+    QTest::newRow("favourite 0 hangs up while reversing")
+        << "favourite" << 0 << 1 << L{"set:setupFavouriteItem=0", "call=4", "reversing"} << L{"info RejectCall"};
+    QTest::newRow("favourite 0 without a call") << "favourite" << 0 << 1 << L{"set:setupFavouriteItem=0"} << L{};
     QTest::newRow("favourite 1") << "favourite" << 0 << 1 << L{"set:setupFavouriteItem=1"} << L{"start home"};
     QTest::newRow("favourite 2") << "favourite" << 0 << 1 << L{"set:setupFavouriteItem=2"} << L{"mcu 12 4 1", "key 86 0"};
     QTest::newRow("favourite 3, Android Auto") << "favourite" << 0 << 1 << L{"set:setupFavouriteItem=3", "aa", "cp"}
@@ -275,6 +282,9 @@ void tst_KeyHandlers::keyToEffect_data()
     QTest::newRow("left 2") << "cigleft" << 0 << 1 << L{"set:setupCigaretteLightLeft=2"} << L{};
     QTest::newRow("left 0, reversing") << "cigleft" << 0 << 1 << L{"set:setupCigaretteLightLeft=0", "reversing"}
                                        << L{};
+    // Right 0 is the phone button: it answers a ringing CarPlay call.
+    QTest::newRow("right 0") << "cigright" << 0 << 1 << L{"set:setupCigaretteLightRight=0", "cpCall=2"}
+                             << L{"cp 1100234 down", "cp 1100234 up"};
     QTest::newRow("right 1") << "key 139" << 1 << 1 << L{"set:setupCigaretteLightRight=1", "info=carplay"}
                              << L{"mcu 12 4 0", "cp 110024c down", "key 199 1", "mcu 12 4 0", "cp 110024c up", "key 199 0"};
     QTest::newRow("right 2, CarPlay") << "cigright" << 0 << 1 << L{"set:setupCigaretteLightRight=2", "cp"}
@@ -383,6 +393,18 @@ void tst_KeyHandlers::displayStepSharedWithBrightness()
     m_control->handleMcuKey(15, 1);
     m_control->handleMcuKey(15, 1);
     QCOMPARE(m_control->mDispKeyStep, 2);
+    // A brightness set meanwhile starts the display key's steps again: the
+    // next press is the half step, not the full level.
+    m_control->setBrightness(12);
+    m_effects.clear();
+    m_control->handleMcuKey(15, 1);
+    QCOMPARE(m_effects, QStringList({"mcu 12 161 6"}));
+    m_control->handleMcuKey(15, 1);
+    m_control->setBacklightType(0);
+    m_effects.clear();
+    m_control->handleMcuKey(15, 1);
+    QCOMPARE(m_effects, QStringList({"mcu 12 161 6"}));
+
     // An unknown step sends nothing and stays.
     m_control->mDispKeyStep = 5;
     m_effects.clear();

@@ -12,12 +12,14 @@
 
 #include "base/TFTStandby/tftstandby.h"
 #include "base/basecontrol/basecontrol.h"
+#include "base/basecontrol/basecontrolprivate.h"
 #include "base/screensaver/screensaver.h"
 
 #include "appdata/appdata.h"
 #include "appframework/eventtypes.h"
 #include "appframework/sysevent.h"
 #include "appframework/uimanager.h"
+#include "infomodule/infomodulestandin.h"
 #include "record/standinrecord.h"
 #include "services/audiocontrol.h"
 #include "settings/comstridconst.h"
@@ -42,6 +44,7 @@ public:
         connect(bc, SIGNAL(VechileStatusChanged(uint,int)), this, SLOT(status(uint,int)));
         connect(bc, SIGNAL(mcyKeyToCurSource(int,int)), this, SLOT(handOn(int,int)));
         connect(bc, SIGNAL(promtMessageSgl(QString)), this, SLOT(prompt(QString)));
+        connect(bc, SIGNAL(baseKeyEvent(int,bool)), this, SLOT(baseKey(int,bool)));
     }
 
 private slots:
@@ -55,6 +58,11 @@ private slots:
             add(QStringLiteral("hand on"));
     }
     void prompt(const QString &text) { add(QStringLiteral("prompt ") + text); }
+    // The framework keys: the mute key pressed and released toggles mute.
+    void baseKey(int key, bool pressed)
+    {
+        add(QStringLiteral("base %1 %2").arg(key, 0, 16).arg(pressed ? QStringLiteral("down") : QStringLiteral("up")));
+    }
 
 private:
     static void add(const QString &what) { standin::Record::add(QStringLiteral("signal"), what); }
@@ -136,8 +144,12 @@ private slots:
     void exitRules();
     void standbyKey_data();
     void standbyKey();
+    void staleStandbyFlag_data();
+    void staleStandbyFlag();
     void reverseBringsStandbyBack_data();
     void reverseBringsStandbyBack();
+    void nothingCoversTheReverseView_data();
+    void nothingCoversTheReverseView();
     void suspend();
 };
 
@@ -156,6 +168,7 @@ void TestPower::init()
     bc->mTFTStandby = false;
     bc->mBtCallState = 1;
     bc->mCpCallActive = false;
+    bc->mCameraRaised = false;
 }
 
 void TestPower::cleanup()
@@ -163,6 +176,8 @@ void TestPower::cleanup()
     BaseControl *bc = BaseControl::getInstance();
     bc->mFakePowerOff = false;
     bc->mTFTStandby = false;
+    bc->mCameraRaised = false;
+    bc->mPrivate->showReverseView(false, false);
     if (!TFTStandby::instanceIsNull())
         TFTStandby::getInstance()->hideTFTStandby();
     if (!ScreenSaver::instanceIsNull())
@@ -202,11 +217,11 @@ void TestPower::fakePowerOff_data()
     QTest::newRow("power 0 during a call is refused") << "power 0" << "sound call"
         << QStringList{"prompt Can't power off during a phone call."} << false << false << false << 0;
     QTest::newRow("power 0 leaves") << "power 0" << "fake sound muted"
-        << QStringList{"mcu 12 177 0", "key 62 0", "cvbs off false", "bt connect"} << false << false << true << 0;
+        << QStringList{"base 110024f down", "base 110024f up", "mcu 12 177 0", "key 62 0", "cvbs off false", "bt connect"} << false << false << true << 0;
     QTest::newRow("power 1 leaves during a call") << "power 1" << "fake sound call"
-        << QStringList{"mcu 12 177 0", "cvbs off false", "bt connect"} << false << false << false << 0;
+        << QStringList{"base 110024f down", "base 110024f up", "mcu 12 177 0", "cvbs off false", "bt connect"} << false << false << false << 0;
     QTest::newRow("power 0 leaves with android auto") << "power 0" << "fake sound aa"
-        << QStringList{"mcu 12 177 0", "key 62 0", "cvbs off false"} << false << false << true << 0;
+        << QStringList{"base 110024f down", "base 110024f up", "mcu 12 177 0", "key 62 0", "cvbs off false"} << false << false << true << 0;
     QTest::newRow("key122 1 enters") << "key122 1" << "sound"
         << QStringList{"key 63 0", "setMute true", "cvbs off true", "bt drop"} << true << true << false << 10;
     QTest::newRow("key122 1 again only drops bluetooth") << "key122 1" << "fake sound"
@@ -214,13 +229,15 @@ void TestPower::fakePowerOff_data()
     QTest::newRow("key122 1 while reversing") << "key122 1" << "sound reversing"
         << QStringList() << false << false << false << 0;
     QTest::newRow("key122 0 leaves") << "key122 0" << "fake sound muted"
-        << QStringList{"key 62 0", "cvbs off false", "bt connect"} << false << false << true << 0;
+        << QStringList{"base 110024f down", "base 110024f up", "key 62 0", "cvbs off false", "bt connect"} << false << false << true << 0;
     QTest::newRow("key122 0 outside fake power-off ends display standby") << "key122 0" << "standby sound muted"
-        << QStringList{"key 62 0", "cvbs off false", "bt connect"} << false << false << false << 0;
+        << QStringList{"base 110024f down", "base 110024f up", "key 62 0", "cvbs off false", "bt connect"} << false << false << false << 0;
     QTest::newRow("checkExit leaves") << "checkExit" << "fake sound"
-        << QStringList{"mcu 12 177 0", "key 62 0", "cvbs off false", "bt connect"} << false << false << true << 0;
+        << QStringList{"base 110024f down", "base 110024f up", "mcu 12 177 0", "key 62 0", "cvbs off false", "bt connect"} << false << false << true << 0;
     QTest::newRow("checkExit outside does nothing") << "checkExit" << "sound"
         << QStringList() << false << false << false << 0;
+    QTest::newRow("power 0 leaves before the sound is up") << "power 0" << "fake"
+        << QStringList{"mcu 12 177 0", "key 62 0", "cvbs off false", "bt connect"} << false << false << true << 0;
 }
 
 void TestPower::fakePowerOff()
@@ -510,44 +527,160 @@ void TestPower::standbyKey()
     QCOMPARE(trace(), expected);
 }
 
+void TestPower::staleStandbyFlag_data()
+{
+    QTest::addColumn<QString>("hider");
+    QTest::addColumn<QString>("then");
+    QTest::addColumn<QString>("command");   // the MCU command that goes with the dark screen
+
+    // These keys hide the standby view and leave the controller's flag set.
+    for (const char *hider : {"camera key", "turn light", "voice key"}) {
+        QTest::newRow(qPrintable(QStringLiteral("%1, then the power key").arg(hider)))
+            << hider << "power key" << "mcu 12 177 1";
+        QTest::newRow(qPrintable(QStringLiteral("%1, then key 122").arg(hider))) << hider << "key 122" << "";
+        QTest::newRow(qPrintable(QStringLiteral("%1, then Screen OFF").arg(hider)))
+            << hider << "Screen OFF" << "mcu 12 4 1";
+    }
+}
+
+void TestPower::staleStandbyFlag()
+{
+    QFETCH(QString, hider);
+    QFETCH(QString, then);
+    QFETCH(QString, command);
+
+    BaseControl *bc = BaseControl::getInstance();
+    AppData *data = AppData::GetInstance();
+    data->setSrcCanbeStarted(true);
+    bc->enterTFTStandby();
+    if (hider == QLatin1String("camera key")) {
+        bc->handleCameraKey(0);
+    } else if (hider == QLatin1String("turn light")) {
+        bc->handleTurnlight(1);
+    } else {
+        data->setIsHaveAndroidAuto(true);
+        bc->mInfoModule.clear();
+        QVERIFY(bc->checkspInfo());
+        InfoModuleStandin::infoModule()->setSysState(QStringLiteral("AndroidAuto"), true);
+        bc->handleOpenSoundKey(1);
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(bc->mTFTStandby);
+    QVERIFY(!standbyShown());
+
+    standin::Record::clear();
+    if (then == QLatin1String("power key"))
+        bc->HandleCapacitorPowerKey(0);
+    else if (then == QLatin1String("key 122"))
+        bc->HandleMcuFakerPowerInfo(1);
+    else
+        bc->enterTFTStandby();
+
+    QVERIFY(bc->mTFTStandby);
+    QVERIFY(standbyShown());
+    const QStringList mcu = trace().filter(QRegularExpression(QStringLiteral("^mcu 12 (4|177) ")));
+    QCOMPARE(mcu, command.isEmpty() ? QStringList() : QStringList(command));
+}
+
 void TestPower::reverseBringsStandbyBack_data()
 {
-    QTest::addColumn<bool>("fake");
+    QTest::addColumn<QString>("setup");   // words: fake, turnlight, vexcamera
+    QTest::addColumn<bool>("shown");
     QTest::addColumn<QStringList>("atRelease");
 
-    QTest::newRow("fake power-off") << true << QStringList();
-    QTest::newRow("display standby") << false << QStringList{"mcu 12 4 1"};
+    QTest::newRow("fake power-off") << "fake" << true << QStringList();
+    QTest::newRow("display standby") << "" << true << QStringList{"mcu 12 4 1"};
+    // A camera that stays is not covered; fake power-off keeps its dark screen.
+    QTest::newRow("display standby, a turn light keeps the camera") << "turnlight" << false << QStringList();
+    QTest::newRow("display standby, the module camera keeps it") << "vexcamera" << false << QStringList();
+    QTest::newRow("fake power-off, a turn light keeps the camera") << "fake turnlight" << true << QStringList();
+    QTest::newRow("fake power-off, the module camera keeps it") << "fake vexcamera" << true << QStringList();
 }
 
 void TestPower::reverseBringsStandbyBack()
 {
-    QFETCH(bool, fake);
+    QFETCH(QString, setup);
+    QFETCH(bool, shown);
     QFETCH(QStringList, atRelease);
 
     BaseControl *bc = BaseControl::getInstance();
-    AppData::GetInstance()->setAudioInitOK(true);
+    AppData *data = AppData::GetInstance();
+    const QStringList words = setup.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const bool fake = words.contains(QLatin1String("fake"));
+    data->setAudioInitOK(true);
     if (fake)
         bc->HandleCapacitorPowerKey(0);
     else
         bc->enterTFTStandby();
     QVERIFY(standbyShown());
+    if (words.contains(QLatin1String("vexcamera"))) {
+        // The module's camera was in front when the gear went in.
+        data->setCurSource(11);
+        data->setVex2CameraState(2);
+    }
 
     sendBaseEvent(2);
     QVERIFY(!standbyShown());
     QCOMPARE(bc->mFakePowerOff, fake);
     QVERIFY(bc->mTFTStandby);
 
+    data->setCurSource(11);
+    if (words.contains(QLatin1String("turnlight")))
+        data->set_turnlightState(1);
     standin::Record::clear();
     sendBaseEvent(3);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
-    QVERIFY(standbyShown());
+    QCOMPARE(standbyShown(), shown);
     QCOMPARE(trace(), atRelease);
+    QVERIFY(bc->mTFTStandby);
+    if (!shown)
+        return;
     // The view that came back still answers a tap as before.
     bc->mFakePowerOff = false;
     TFTStandby::getInstance()->hideTFTStandby();
     bc->exitTFTStandby();
     QVERIFY(!bc->mTFTStandby);
+}
+
+void TestPower::nothingCoversTheReverseView_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<bool>("fake");
+
+    QTest::newRow("power key 22") << "key 22" << true;
+    QTest::newRow("the mute key's long press") << "long mute" << true;
+    QTest::newRow("Screen OFF") << "screen off" << false;
+}
+
+// While the camera picture is up, the power and standby paths set their
+// flags but leave the standby view down; reverse released puts it up.
+void TestPower::nothingCoversTheReverseView()
+{
+    QFETCH(QString, action);
+    QFETCH(bool, fake);
+
+    BaseControl *bc = BaseControl::getInstance();
+    AppData::GetInstance()->setAudioInitOK(true);
+    sendBaseEvent(2);
+    QVERIFY(bc->mPrivate->showReverseView(true, false));
+
+    if (action == QLatin1String("key 22")) {
+        bc->handleMcuKey(22, 0);
+    } else if (action == QLatin1String("long mute")) {
+        bc->mLongPressKey = 0x110024F;
+        bc->mLongPressCount = 8;
+        bc->longPressTimerSlot();
+        bc->mLongPressKey = 0;
+    } else {
+        bc->enterTFTStandby();
+    }
+    QCOMPARE(bc->mFakePowerOff, fake);
+    QVERIFY(bc->mTFTStandby);
+    QVERIFY(!standbyShown());
+
+    sendBaseEvent(3);
+    QVERIFY(standbyShown());
 }
 
 void TestPower::suspend()

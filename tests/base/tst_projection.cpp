@@ -90,6 +90,28 @@ void build(const QString &question)
         bc->ShowCallRequestInfo();
     else if (question == QLatin1String("first run"))
         bc->showFRXDialog(QStringLiteral("Start Android Auto now?"));
+    else if (question == QLatin1String("new device"))
+        bc->showDeviceModuleDialog(QStringLiteral("USB"));
+    else if (question == QLatin1String("DVR stop"))
+        bc->showDvrStopdialogSlot(QStringLiteral("DVR stopped"));
+    else if (question == QLatin1String("prompt"))
+        bc->showModuleDialog(QStringLiteral("No Device"));
+    else if (question == QLatin1String("TPMS without a time"))
+        bc->showTpmsDialog(QStringLiteral("Tyre pressure low"), 0);
+    else if (question == QLatin1String("search device"))
+        bc->showSearchDeviceDialog(QStringLiteral("Connect a device?"), 5000);
+    else if (question == QLatin1String("pairing prompt")) {
+        // A key of its own each time: the same key is shown only once.
+        static unsigned int passKey = 700000;
+        bc->showPairInfoInfo(++passKey, QStringLiteral("Phone"), false);
+    } else
+        QFAIL(qPrintable(QStringLiteral("no builder for ") + question));
+}
+
+// Made while reversing, a kit dialog keeps its mask hidden for good.
+bool inert(QWidget *dialog)
+{
+    return child<QWidget>(dialog, "background")->isHidden();
 }
 
 bool allClosed()
@@ -123,6 +145,15 @@ private slots:
     void questionOnHiddenDialogIsShown_data();
     void questionOnHiddenDialogIsShown();
     void autoConnectOverAnOpenPrompt();
+    void reuseForgetsTheCallRequest_data();
+    void reuseForgetsTheCallRequest();
+    void timerEndFollowsTheScreen_data();
+    void timerEndFollowsTheScreen();
+    void inertDialogReplacedAfterReverse_data();
+    void inertDialogReplacedAfterReverse();
+    void firstRunCancelRemembered();
+    void usbAndroidAutoAnswer_data();
+    void usbAndroidAutoAnswer();
     void availableStrip_data();
     void availableStrip();
     void passKey();
@@ -133,6 +164,8 @@ private slots:
     void chooserStates();
     void chooserLife_data();
     void chooserLife();
+    void chooserReopenedInOneTurn_data();
+    void chooserReopenedInOneTurn();
     void suspendDeletesTheChooser();
     void androidAutoWakeUps();
 };
@@ -317,6 +350,138 @@ void TestProjection::autoConnectOverAnOpenPrompt()
     QVERIFY(allClosed());
 }
 
+void TestProjection::reuseForgetsTheCallRequest_data()
+{
+    QTest::addColumn<QString>("question");
+    QTest::newRow("paired max") << "paired max";
+    QTest::newRow("Bluetooth visible") << "Bluetooth visible";
+    QTest::newRow("wireless time-out") << "wireless time-out";
+    QTest::newRow("auto-connect") << "auto-connect";
+    QTest::newRow("new device") << "new device";
+    QTest::newRow("DVR stop") << "DVR stop";
+}
+
+// A question that reused the call request's dialog is no call request: the
+// next request is put up whole, with its buttons and its own answers.
+void TestProjection::reuseForgetsTheCallRequest()
+{
+    QFETCH(QString, question);
+    BaseControl *bc = ctrl();
+    bc->ShowCallRequestInfo();
+    build(question);
+    bc->ShowCallRequestInfo();
+
+    ComDialog *dialog = bc->mModuleDialog;
+    QCOMPARE(dialog->objectName(), QStringLiteral("CallRequestInfo"));
+    QCOMPARE(messageOf(dialog), QStringLiteral("There is a BT call do you want to reject it?"));
+    QCOMPARE(buttonsShown(dialog), QStringLiteral("OK+Cancel"));
+    standin::Record::clear();
+    emit child<KxIconButton>(dialog, "okButton")->btnReleased(QString());
+    QCOMPARE(outgoing(), QStringList{"info ShowCallRequestInfo_okbtnClicked"});
+}
+
+void TestProjection::timerEndFollowsTheScreen_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("then");
+
+    // The later prompt owns the shared timer's end: an earlier question's
+    // time-out answer is not sent for it.
+    QTest::newRow("auto-connect, then the pairing prompt") << "auto-connect" << "pairing prompt";
+    QTest::newRow("auto-connect, then a new device") << "auto-connect" << "new device";
+    QTest::newRow("CarPlay confirm, then No Device") << "CarPlay confirm" << "prompt";
+    QTest::newRow("CarPlay confirm, then paired max") << "CarPlay confirm" << "paired max";
+    QTest::newRow("CarPlay confirm, then auto-connect taking over") << "CarPlay confirm" << "auto-connect";
+    QTest::newRow("CarPlay confirm, then a new device") << "CarPlay confirm" << "new device";
+    QTest::newRow("CarPlay confirm, then DVR stop") << "CarPlay confirm" << "DVR stop";
+    QTest::newRow("CarPlay confirm, then TPMS without a time") << "CarPlay confirm" << "TPMS without a time";
+}
+
+void TestProjection::timerEndFollowsTheScreen()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, then);
+    BaseControl *bc = ctrl();
+    build(first);
+    build(then);
+    standin::Record::clear();
+    QVERIFY(pk::fireTimer(bc->mDialogTimer));
+    QCOMPARE(outgoing(), QStringList());
+    QVERIFY(allClosed());
+}
+
+void TestProjection::inertDialogReplacedAfterReverse_data()
+{
+    QTest::addColumn<QString>("question");
+    QTest::newRow("prompt") << "prompt";
+    QTest::newRow("paired max") << "paired max";
+    QTest::newRow("Bluetooth visible") << "Bluetooth visible";
+    QTest::newRow("auto-connect") << "auto-connect";
+    QTest::newRow("wireless time-out") << "wireless time-out";
+    QTest::newRow("call request") << "call request";
+    QTest::newRow("first run") << "first run";
+    QTest::newRow("new device") << "new device";
+    QTest::newRow("DVR stop") << "DVR stop";
+    QTest::newRow("search device") << "search device";
+}
+
+// Asked in reverse gear, the question's dialog is inert; asked again after
+// it, the question gets a dialog that can be seen and answered.
+void TestProjection::inertDialogReplacedAfterReverse()
+{
+    QFETCH(QString, question);
+    BaseControl *bc = ctrl();
+    AppData *data = AppData::GetInstance();
+    data->setIsReversing(true);
+    build(question);
+    QPointer<ComDialog> inReverse = bc->mModuleDialog;
+    QVERIFY(inReverse && inert(inReverse));
+    data->setIsReversing(false);
+
+    build(question);
+    ComDialog *dialog = bc->mModuleDialog;
+    QVERIFY(dialog && dialog != inReverse.data());
+    QVERIFY(!dialog->isHidden());
+    QVERIFY(!inert(dialog));
+    flushDeletes();
+    QVERIFY(!inReverse);
+}
+
+void TestProjection::firstRunCancelRemembered()
+{
+    AppData *data = AppData::GetInstance();
+    build(QStringLiteral("first run"));
+    emit child<KxIconButton>(ctrl()->mModuleDialog, "okButton")->btnReleased(QString());
+    QVERIFY(!data->getFRXDialog());
+    ctrl()->dialogTimeSlot();
+
+    build(QStringLiteral("first run"));
+    emit child<KxIconButton>(ctrl()->mModuleDialog, "cancelButton")->btnReleased(QString());
+    QVERIFY(data->getFRXDialog());
+}
+
+void TestProjection::usbAndroidAutoAnswer_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::addColumn<QStringList>("events");
+    QTest::newRow("OK") << 0 << QStringList{"androidauto 34"};
+    QTest::newRow("Cancel") << 1 << QStringList();
+    QTest::newRow("another value") << 2 << QStringList();
+}
+
+// The host raises the question; every answer closes the controller's dialogs.
+void TestProjection::usbAndroidAutoAnswer()
+{
+    QFETCH(int, button);
+    QFETCH(QStringList, events);
+    BaseControl *bc = ctrl();
+    bc->showModuleDialog(QStringLiteral("Android Auto over USB?"));
+    standin::Record::clear();
+    bc->showUsbAaAttach_btnClickedSlot(ComDialog::BtnId(button));
+    QCOMPARE(outgoing(), events);
+    QVERIFY(allClosed());
+}
+
 void TestProjection::availableStrip_data()
 {
     QTest::addColumn<bool>("inside");
@@ -411,6 +576,10 @@ void TestProjection::callbackEvents_data()
     QTest::newRow("29 Bluetooth visible") << 29 << false << "iPhone";
     QTest::newRow("39 paired max") << 39 << false << "BT pairedmax,do you want to continue the connection?";
     QTest::newRow("42 wireless time-out") << 42 << false << "iPhone";
+    // Questions that need an answer wait until the camera is gone.
+    QTest::newRow("29 while reversing") << 29 << true << "";
+    QTest::newRow("39 while reversing") << 39 << true << "";
+    QTest::newRow("42 while reversing") << 42 << true << "";
 }
 
 void TestProjection::callbackEvents()
@@ -511,6 +680,39 @@ void TestProjection::chooserLife()
     QVERIFY(!bc->mDeviceSelect);
     // No timer runs on for a chooser that is gone.
     QVERIFY(!bc->mDeviceSelectTimer || !bc->mDeviceSelectTimer->isActive());
+}
+
+void TestProjection::chooserReopenedInOneTurn_data()
+{
+    QTest::addColumn<QString>("end");
+    QTest::newRow("state 3") << "state 3";
+    QTest::newRow("tap outside") << "outside";
+}
+
+// Closed and asked for again before the event loop deletes it: the new
+// state 2 gets a chooser of its own, and the old one's end leaves the new
+// one's 30 s running.
+void TestProjection::chooserReopenedInOneTurn()
+{
+    QFETCH(QString, end);
+    BaseControl *bc = ctrl();
+    bc->showDeviceSelectDialog(QStringLiteral("AndroidAuto"), 2);
+    QPointer<ComDeviceSelect> closed = bc->mDeviceSelect.data();
+    if (end == QLatin1String("state 3"))
+        bc->showDeviceSelectDialog(QStringLiteral("AndroidAuto"), 3);
+    else
+        emit child<KxMaskBackground>(closed, "outBackground")->pressMask(QPoint(1, 1));
+    bc->showDeviceSelectDialog(QStringLiteral("AndroidAuto"), 2);
+    QPointer<ComDeviceSelect> reopened = bc->mDeviceSelect.data();
+    QVERIFY(reopened && reopened != closed);
+
+    flushDeletes();
+    QVERIFY(!closed);
+    QVERIFY(reopened);
+    QCOMPARE(bc->mDeviceSelect.data(), reopened.data());
+    QVERIFY(!reopened->isHidden());
+    QVERIFY(bc->mDeviceSelectTimer && bc->mDeviceSelectTimer->isActive());
+    QCOMPARE(bc->mDeviceSelectTimer->interval(), 30000);
 }
 
 void TestProjection::suspendDeletesTheChooser()

@@ -10,6 +10,7 @@
 #include "base/reverseview/reverseview.h"
 #include "base/screensaver/screensaver.h"
 #include "base/volumeview/comvolumewidget.h"
+#include "util/clock.h"
 
 #include "appframework/modulemanager.h"
 #include "appframework/sysevent.h"
@@ -404,12 +405,25 @@ void TestReverse::callingReverseSlot()
 void TestReverse::parkingBrake()
 {
     BaseControl *bc = ctrl();
+    BaseControl::resetKeyFilter();
+    panekit::Clock::setCurrentMSecsSinceEpoch(1700000000000);
     QSignalSpy keys(bc, SIGNAL(mcuKeyPressed(int,int)));
     bc->parkingChangeByOtherWay(true);
     bc->parkingChangeByCAN(false);
     QCOMPARE(keys.size(), 2);
     QCOMPARE(keys.at(0), (QList<QVariant>{0xFF0000, 1}));
     QCOMPARE(keys.at(1), (QList<QVariant>{0xFF0000, 0}));
+
+    // The CAN's word goes through the key filter, which drops its repeat
+    // 50 ms later; the other sensor's word goes straight to the dispatch.
+    keys.clear();
+    panekit::Clock::advance(50);
+    bc->parkingChangeByCAN(false);
+    QCOMPARE(keys.size(), 0);
+    bc->parkingChangeByOtherWay(true);
+    panekit::Clock::advance(50);
+    bc->parkingChangeByOtherWay(true);
+    QCOMPARE(keys.size(), 2);
 }
 
 PK_TEST_MAIN(TestReverse)

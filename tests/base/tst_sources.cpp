@@ -218,11 +218,13 @@ void TestSources::mediaSourceChange_data()
     QTest::addColumn<QString>("title");
     QTest::addColumn<int>("pauseKeys");
     QTest::addColumn<QString>("radioText");
+    QTest::addColumn<bool>("unmuted");   // the mute key pressed and released
 
-    QTest::newRow("56 to 10 muted: key 63, no radio text") << 56 << 10 << true << "ABC" << 1 << "";
-    QTest::newRow("0 to 10 with a title") << 0 << 10 << false << "ABC" << 0 << "ABC";
-    QTest::newRow("0 to 10 without a title") << 0 << 10 << false << "" << 0 << "";
-    QTest::newRow("56 to 56") << 56 << 56 << true << "" << 0 << "";
+    QTest::newRow("56 to 10 muted: key 63, no radio text") << 56 << 10 << true << "ABC" << 1 << "" << true;
+    QTest::newRow("0 to 10 with a title") << 0 << 10 << false << "ABC" << 0 << "ABC" << false;
+    QTest::newRow("0 to 10 without a title") << 0 << 10 << false << "" << 0 << "" << false;
+    QTest::newRow("0 to 10 muted") << 0 << 10 << true << "" << 0 << "" << true;
+    QTest::newRow("56 to 56") << 56 << 56 << true << "" << 0 << "" << false;
 }
 
 void TestSources::mediaSourceChange()
@@ -233,6 +235,7 @@ void TestSources::mediaSourceChange()
     QFETCH(QString, title);
     QFETCH(int, pauseKeys);
     QFETCH(QString, radioText);
+    QFETCH(bool, unmuted);
 
     BaseControl *bc = ctrl();
     AppData *data = AppData::GetInstance();
@@ -243,8 +246,13 @@ void TestSources::mediaSourceChange()
     QVERIFY(bc->mModuleDialog);
     QSignalSpy keys(bc, SIGNAL(mcuKeyPressed(int,int)));
     QVERIFY(keys.isValid());
+    QSignalSpy frameworkKeys(bc, SIGNAL(baseKeyEvent(int,bool)));
+    QVERIFY(frameworkKeys.isValid());
 
     emit InfoModuleStandin::infoModule()->changeMediaSrcSig(cur, to);
+
+    const QList<QList<QVariant>> muteToggle{{0x110024F, true}, {0x110024F, false}};
+    QCOMPARE(QList<QList<QVariant>>(frameworkKeys), unmuted ? muteToggle : QList<QList<QVariant>>());
 
     QVERIFY(!bc->mModuleDialog);
     int pauses = 0;

@@ -7,6 +7,9 @@
 #include "base/playcontrol/playcontrol.h"
 #include "base/speechcontrol/speechbasecontrol.h"
 
+#include "appdata/appdata.h"
+#include "record/standinrecord.h"
+
 #include <QSignalSpy>
 
 #include <memory>
@@ -58,17 +61,22 @@ void TestSpeech::commandsBecomeKeys_data()
 {
     QTest::addColumn<int>("command");
     QTest::addColumn<QVariantList>("events");
+    QTest::addColumn<QStringList>("started");
 
-    QTest::newRow("31 volume up") << 31 << QVariantList{FwVolumeUp, FwVolumeUp};
-    QTest::newRow("32 volume down") << 32 << QVariantList{FwVolumeDown, FwVolumeDown};
-    QTest::newRow("34 not in the table") << 34 << QVariantList{};
+    QTest::newRow("31 volume up") << 31 << QVariantList{FwVolumeUp, FwVolumeUp} << QStringList();
+    QTest::newRow("32 volume down") << 32 << QVariantList{FwVolumeDown, FwVolumeDown} << QStringList();
+    // The menu key: the home screen.
+    QTest::newRow("33 menu") << 33 << QVariantList{} << QStringList{"home"};
+    QTest::newRow("34 not in the table") << 34 << QVariantList{} << QStringList();
 }
 
 void TestSpeech::commandsBecomeKeys()
 {
     QFETCH(int, command);
     QFETCH(QVariantList, events);
+    QFETCH(QStringList, started);
 
+    AppData::GetInstance()->setSrcCanbeStarted(true);
     QSignalSpy keys(BaseControl::getInstance(), SIGNAL(baseKeyEvent(int,bool)));
     QVERIFY(keys.isValid());
     SpeechBasecontrol speech;
@@ -77,6 +85,10 @@ void TestSpeech::commandsBecomeKeys()
     for (const QList<QVariant> &event : keys)
         seen << event.first();
     QCOMPARE(seen, events);
+    QStringList activities;
+    for (const standin::Call &call : standin::Record::of(QStringLiteral("activity"), QStringLiteral("startActivity")))
+        activities << call.args.value(0).toString();
+    QCOMPARE(activities, started);
 }
 
 void TestSpeech::baseTableRunsBoundFunctions()

@@ -136,6 +136,11 @@ void TestSplitScreen::turnOnSides_data()
         << QStringList{"start carplay", "event carplay 7", "start camera"};
     QTest::newRow("audio 58 counts as none") << "aa audio=58 front=0" << 67 << 52
         << QStringList{"start AndroidAuto", "event androidauto 6", "start home"};
+    // SiriusXM and DTV have no activity: the left side starts nothing.
+    QTest::newRow("SiriusXM on the left") << "cp audio=8 front=8" << 8 << 53
+        << QStringList{"start carplay", "event carplay 7"};
+    QTest::newRow("DTV on the left") << "aa audio=6 front=6" << 6 << 52
+        << QStringList{"start AndroidAuto", "event androidauto 6"};
 }
 
 void TestSplitScreen::turnOnSides()

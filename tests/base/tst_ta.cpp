@@ -48,6 +48,8 @@ private slots:
     void stickPulledMeanwhile();
     void radioAlreadyInFront();
     void endDuringReverseIsRetried();
+    void noActivityReturnsToRadio_data();
+    void noActivityReturnsToRadio();
     void returnToCarPlayResumesTwice();
     void resumeSkippedWhenCarPlayPlays();
     void newMessageCancelsTheResume();
@@ -134,20 +136,44 @@ void TestTA::endDuringReverseIsRetried()
 
     // Each tick sends the end again through the key path; still reversing,
     // the same timer keeps running.
+    // The tick's key reaches the TA handling through the controller's own
+    // connection: one tick, one retry.
     QSignalSpy keys(bc, SIGNAL(mcuKeyPressed(int,int)));
+    QSignalSpy forwarded(bc, SIGNAL(mcyKeyToCurSource(int,int)));
     pk::fireTimer(bc, retry);
     QCOMPARE(keys.size(), 1);
     QCOMPARE(keys.first(), (QList<QVariant>{TAKey, 1}));
-    bc->handleMcuKey(TAKey, 1);
+    QCOMPARE(forwarded.size(), 1);
     QCOMPARE(bc->mTARetryTimerId, retry);
     QVERIFY(fixture::timerRegistered(bc, retry));
 
     AppData::GetInstance()->setIsReversing(false);
     pk::fireTimer(bc, retry);
-    bc->handleMcuKey(TAKey, 1);
     QCOMPARE(outcome(), QStringList{"start usb"});
     QCOMPARE(bc->mTARetryTimerId, 0);
     QVERIFY(!fixture::timerRegistered(bc, retry));
+}
+
+void TestTA::noActivityReturnsToRadio_data()
+{
+    QTest::addColumn<int>("saved");
+    QTest::newRow("SiriusXM") << 8;
+    QTest::newRow("DTV") << 6;
+    QTest::newRow("none") << 65535;
+}
+
+// A saved source without an activity of its own goes back to the radio.
+void TestTA::noActivityReturnsToRadio()
+{
+    QFETCH(int, saved);
+    setWorld(QStringLiteral("front=%1 audio=%1").arg(saved));
+    BaseControl *bc = ctrl();
+    bc->handleRadioTAEvent(TAKey, 0);
+    QCOMPARE(bc->mLastTAAudioSrc, saved);
+    setWorld(QStringLiteral("front=0 audio=0"));
+    standin::Record::clear();
+    bc->handleRadioTAEvent(TAKey, 1);
+    QCOMPARE(outcome(), QStringList{"start radio"});
 }
 
 void TestTA::returnToCarPlayResumesTwice()

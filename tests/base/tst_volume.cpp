@@ -75,6 +75,7 @@ private slots:
     void reduceVolumeOpt_data();
     void reduceVolumeOpt();
     void volumeStepsWithoutAudioService();
+    void volumeStepsAfterAFailedRead();
     void setupModuleEvents();
     void overlayLifetime();
     void noOverlayOverTheCamera_data();
@@ -179,6 +180,20 @@ void tst_Volume::volumeStepsWithoutAudioService()
     bc->reduceVolume();
     bc->recoveryVolume();
     QVERIFY(standin::Record::all().isEmpty());
+}
+
+// A volume the service could not give is not a volume of 0: nothing is set.
+void tst_Volume::volumeStepsAfterAFailedRead()
+{
+    AudioControl::testSetVolume(QStringLiteral("media"), 25);
+    AudioControl::testSetVolumeReadFails(true);
+    BaseControl *bc = BaseControl::getInstance();
+    bc->reduceVolumeOpt(50);
+    bc->recoveryVolumeOpt();
+    QCOMPARE(standin::Record::count(QStringLiteral("audio"), QStringLiteral("getVolumeByStreamType")), 2);
+    QCOMPARE(standin::Record::count(QStringLiteral("audio"), QStringLiteral("setVolumeByStreamType")), 0);
+    AudioControl::testSetVolumeReadFails(false);
+    QCOMPARE(mediaVolume(), 25);
 }
 
 void tst_Volume::setupModuleEvents()
