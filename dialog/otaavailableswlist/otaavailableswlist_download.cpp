@@ -90,8 +90,6 @@ void OtaAvailableSwList::listDownloadProgress(QString downloadId, float)
 
 void OtaAvailableSwList::listDownloadStalled()
 {
-    if (!m_downloaders.contains(ListDownloadId))
-        return;
     qCWarning(lcUpdate) << "OTA list: no progress for" << ListStallMs / 1000 << "s, the download failed";
     finishListDownload(MFileCopyDownloadFailed);
 }
@@ -261,20 +259,20 @@ void OtaAvailableSwList::verifyFinishedSlot(int result)
 
 void OtaAvailableSwList::finishListDownload(MFileCopyDownloadStatus status)
 {
+    // The list download ends once: a word from a stalled agent that was on
+    // its way changes nothing.
+    MFileDownloader *downloader = m_downloaders.value(ListDownloadId);
+    if (!downloader)
+        return;
     if (m_listStallTimer)
         m_listStallTimer->stop();
-    bool read = false;
-    if (MFileDownloader *downloader = m_downloaders.value(ListDownloadId)) {
-        // A stalled download ends here: nothing it says later counts.
-        downloader->disconnect(this);
-        if (status == MFileCopyDownloadFinished) {
-            const int before = m_swList.size();
-            parseJsonFile(m_listSavePath, false);
-            read = true;
-            addListItem(before);
-        }
-        downloader->deleteLater();
+    const bool read = status == MFileCopyDownloadFinished;
+    if (read) {
+        const int before = m_swList.size();
+        parseJsonFile(m_listSavePath, false);
+        addListItem(before);
     }
+    downloader->deleteLater();
     m_downloaders.remove(ListDownloadId);
     // A list that offers nothing is news; a list that never arrived is not.
     const bool listOffersNothing = read && (m_lastListRead == ListRead::Read || m_lastListRead == ListRead::Empty);

@@ -4,6 +4,7 @@
 
 #include "pktest.h"
 #include "recordingrunner.h"
+#include "smalldisk.h"
 #include "updatefixture.h"
 
 #include "base/basecontrol/basecontrol.h"
@@ -23,7 +24,7 @@
 #include <QLabel>
 #include <QPointer>
 
-#include <unistd.h>
+#include <memory>
 
 using kxappframework::UIManager;
 
@@ -44,20 +45,22 @@ QString promptText()
     return dialog && !dialog->isHidden() ? dialog->findChild<QLabel *>("message")->text() : QString();
 }
 
-// "df" with the internal storage and two sticks, free blocks as given.
+// "df" with the root, the internal storage and two sticks, free blocks as
+// given; a stick with -1 is not listed.
 void answerDf(int internal, int sda1, int sdb1)
 {
     panekit::ProgramResult df;
     df.started = true;
     df.exitCode = 0;
     df.output = QStringLiteral("Filesystem 1K-blocks Used Available Use% Mounted on\n"
-                               "/dev/mtdblock9 900000 1 %1 1% /media/flash/userdata\n"
-                               "/dev/sda1 900000 1 %2 1% /tmp/kx/mnt/sda1\n"
-                               "/dev/sdb1 900000 1 %3 1% /tmp/kx/mnt/sdb1\n")
+                               "/dev/root 9000000 1 8000000 1% /\n"
+                               "/dev/mtdblock9 900000 1 %1 1% /media/flash/userdata\n")
                     .arg(internal)
-                    .arg(sda1)
-                    .arg(sdb1)
                     .toUtf8();
+    if (sda1 >= 0)
+        df.output += QStringLiteral("/dev/sda1 900000 1 %1 1% /tmp/kx/mnt/sda1\n").arg(sda1).toUtf8();
+    if (sdb1 >= 0)
+        df.output += QStringLiteral("/dev/sdb1 900000 1 %1 1% /tmp/kx/mnt/sdb1\n").arg(sdb1).toUtf8();
     RecordingRunner::global().setResult(panekit::programs::Df, df);
 }
 
@@ -93,6 +96,7 @@ private slots:
     void handOverUnusableDirectory_data();
     void handOverUnusableDirectory();
     void stickUnderOtaQuestion();
+    void handOverUnderUsbQuestion();
 
 private:
     std::unique_ptr<update::Root> m_root;
@@ -214,6 +218,8 @@ void TestOtaUpdate::storage_data()
     QTest::newRow("first stick 199999: second") << 1 << 199999 << 200000 << none << "/media/sdb1"
                                                 << QStringList{Internal, "/media/sdb1"};
     QTest::newRow("none fits") << 1 << 2 << 3 << none << QString() << QStringList{Internal};
+    // Not on the root's free space either.
+    QTest::newRow("a stick missing from df: not chosen") << 1 << -1 << 3 << none << QString() << QStringList{Internal};
     // A stick with an update of the user's own has no room for one.
     QTest::newRow("the user's update files: second stick") << 1 << 900000 << 900000 << users << "/media/sdb1"
                                                            << QStringList{Internal, "/media/sdb1"};
@@ -369,14 +375,16 @@ void TestOtaUpdate::handOverUnusableDirectory()
 {
     QFETCH(QString, kind);
     QString dir = "/media/sda1";
+    std::unique_ptr<SmallDisk> disk;
     if (kind == "file") {
         m_root->medium("/media");
         m_root->put("/media", "sda1:not a directory");
     } else if (kind == "read-only") {
-        if (::geteuid() == 0)
-            QSKIP("root writes into any directory");
-        m_root->medium(dir, {"VELMAR_PACK.BIN=20000000", "SOFTWARE_INFO.BIN"});
-        QVERIFY(QFile::setPermissions(m_root->path(dir), QFile::ReadOwner | QFile::ExeOwner));
+        // Root writes into any folder: only a read-only file system refuses it.
+        disk = std::make_unique<SmallDisk>(16, SmallDisk::ReadOnly);
+        PK_NEED_SMALL_DISK(*disk);
+        panekit::Paths::setRoot(QFileInfo(disk->path()).path());
+        dir = QLatin1Char('/') + QFileInfo(disk->path()).fileName();
     } else if (kind == "unclean") {
         m_root->medium(dir, {"VELMAR_PACK.BIN=20000000", "SOFTWARE_INFO.BIN"});
         dir += "/../sda1";
@@ -387,8 +395,6 @@ void TestOtaUpdate::handOverUnusableDirectory()
     QVERIFY(!app().mSystemUpdateCheck);
     QCOMPARE(promptText(),
              QStringLiteral("The storage for the upgrade files is not available, please check it and try again."));
-    if (kind == "read-only")
-        QFile::setPermissions(m_root->path(dir), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 void TestOtaUpdate::stickUnderOtaQuestion()
@@ -416,6 +422,23 @@ void TestOtaUpdate::stickUnderOtaQuestion()
     pk::fireTimer(dialog, update::timerWithInterval(dialog, 3000));
     QCOMPARE(update::calls({"platform"}).filter("getUserUpdateData"),
              QStringList{"platform getUserUpdateData(5, English)"});
+}
+
+void TestOtaUpdate::handOverUnderUsbQuestion()
+{
+    // A downloaded logo pack handed over while a stick's software pack is
+    // verified: the stick's question keeps the words of its own pack.
+    m_root->medium("/media/sda1", {"VELMAR_PACK.BIN=20000000", "SOFTWARE_INFO.BIN:rootfs 0x0/0x100 0123456789\n"});
+    m_root->medium("/application", {"MTDPARTS:rootfs 0x100\n"});
+    m_root->medium(Internal, {"VELMAR_PACK.BIN=500000", "SOFTWARE_INFO.BIN"});
+    QVERIFY(app().checkUpdateFile("/media/sda1", false));
+    SystemUpdateCheck *dialog = app().mSystemUpdateCheck;
+    AppData::GetInstance()->updateDir = Internal;
+    QVERIFY(app().requestOTAUpdate(false));
+    QCOMPARE(app().mSystemUpdateCheck, dialog);
+    AppData::GetInstance()->updateDir = "/media/sda1";
+    QVERIFY(PlatformControl::testAnswerChecksum(0));
+    QCOMPARE(update::question(dialog), QStringLiteral("Are you sure to upgrade the software immediately?"));
 }
 
 PK_TEST_MAIN(TestOtaUpdate)

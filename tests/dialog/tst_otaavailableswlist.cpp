@@ -1,5 +1,6 @@
 #include "pktest.h"
 #include "recordingrunner.h"
+#include "smalldisk.h"
 #include "updatefixture.h"
 
 #include "base/basecontrol/basecontrol.h"
@@ -30,8 +31,6 @@
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QTimer>
-
-#include <unistd.h>
 
 #include <memory>
 
@@ -583,22 +582,24 @@ void TestOtaAvailableSwList::refusedWithoutUpdateDirectory_data()
     QTest::newRow("missing") << "/media/sdz9" << unusable;
     QTest::newRow("not clean") << "/media/flash/userdata/../../etc" << unusable;
     QTest::newRow("a file") << OtaDir + "/keep.txt" << unusable;
-    QTest::newRow("not writable") << "/media/readonly" << unusable;
+    QTest::newRow("not writable") << "read-only" << unusable;
 }
 
 void TestOtaAvailableSwList::refusedWithoutUpdateDirectory()
 {
     QFETCH(QString, dir);
     QFETCH(QString, prompt);
-    if (dir == "/media/readonly") {
-        if (::geteuid() == 0)
-            QSKIP("root writes into any directory");
-        m_root->medium(dir);
-        QVERIFY(QFile::setPermissions(m_root->path(dir), QFile::ReadOwner | QFile::ExeOwner));
-    }
     m_root->put(OtaDir, "keep.txt");
     open();
     finishList(doc({entry("1", {file("one.bin")})}));
+    std::unique_ptr<SmallDisk> disk;
+    if (dir == "read-only") {
+        // Root writes into any folder: only a read-only file system refuses it.
+        disk = std::make_unique<SmallDisk>(16, SmallDisk::ReadOnly);
+        PK_NEED_SMALL_DISK(*disk);
+        panekit::Paths::setRoot(QFileInfo(disk->path()).path());
+        dir = QLatin1Char('/') + QFileInfo(disk->path()).fileName();
+    }
     AppData::GetInstance()->updateDir = dir;
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("startOTAProcess: no usable update directory"));
     choose(0);
@@ -797,7 +798,13 @@ void TestOtaAvailableSwList::stalledListFails()
 
     QVERIFY(pk::fireTimer(stall));
     QCOMPARE(message(), ListFailed);
+    // A word from the agent that was already on its way changes nothing.
+    m_root->put(OtaDir, QStringLiteral("otaConfigureFile:") + QString::fromUtf8(doc({entry("1", {file("a.bin")})})));
+    emit downloader->downloadStatus("otaConfigureFile", MFileCopyDownloadFinished);
+    emit downloader->downloadStatus("otaConfigureFile", MFileCopyDownloadFailed);
+    QCOMPARE(table()->rowCount(), 0);
     QTRY_COMPARE(message(), QStringLiteral("Network connection is abnormal, please check the network."));
+    QTest::qWait(50);  // a second probe would have run by now
     QCOMPARE(RecordingRunner::global().runsOf(panekit::programs::Ping).size(), 1);
     // The stalled download is gone, its agent with it; nothing restarts the timer.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
