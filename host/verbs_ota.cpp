@@ -11,6 +11,7 @@
 #include "base/mapputils/mmtcpserverthread.h"
 #include "dialog/otaavailableswlist/otaavailableswlist.h"
 #include "util/paths.h"
+#include "util/programs.h"
 
 #include "services/wificontrol.h"
 #include "settings/setupstridconst.h"
@@ -146,7 +147,7 @@ QString dfVerb(const QStringList &args, host::Context &)
                    .arg(it.key())
                    .toUtf8();
     }
-    host::setProgramOutput(QStringLiteral("df"), out);
+    host::setProgramOutput(QLatin1String(panekit::programs::Df), out);
     return QString();
 }
 

@@ -5,7 +5,9 @@
 #include "host.h"
 #include "scriptrunner.h"
 
+#include "dialog/systemupdatecheck/systemupdatecheck.h"
 #include "util/paths.h"
+#include "util/programs.h"
 
 #include "appframework/uimanager.h"
 #include "infomodule/infomodulestandin.h"
@@ -33,12 +35,15 @@ void publishMountTable()
     QByteArray table = "/dev/root on / type ext4 (rw,relatime)\n";
     int n = 0;
     for (auto it = g_fsTypes.cbegin(); it != g_fsTypes.cend(); ++it, ++n) {
-        const QString mountPoint = QString(it.key()).replace(QStringLiteral("/media"), QStringLiteral("/tmp/kx/mnt"));
+        // The unit lists a medium under "/media/" at "/tmp/kx/mnt/".
+        const QString mountPoint = it.key().startsWith(QLatin1String("/media/"))
+            ? QStringLiteral("/tmp/kx/mnt") + it.key().mid(6)
+            : it.key();
         table += QStringLiteral("/dev/sd%1 on %2 type %3 (rw,relatime)\n")
                      .arg(QChar('a' + n % 26), mountPoint, it.value())
                      .toUtf8();
     }
-    host::setProgramOutput(QStringLiteral("mount"), table);
+    host::setProgramOutput(QLatin1String(panekit::programs::Mount), table);
 }
 
 // mount DIR [FILE...]: the medium's files (NAME or NAME=SIZE) are made
@@ -118,14 +123,18 @@ QString fileVerb(const QStringList &args, host::Context &)
 }
 
 // The unit restarts after an application update; the demo takes the black
-// page down instead, to go on.
+// page and the hidden update dialog down instead, to go on.
 QString blackpageVerb(const QStringList &args, host::Context &)
 {
     if (args != QStringList{QStringLiteral("clear")})
         return QStringLiteral("usage: blackpage clear");
-    const auto pages = kxappframework::UIManager::getUIHerarchy(0)->findChildren<QWidget *>(QStringLiteral("kxMaskBackground"));
-    for (QWidget *page : pages)
+    QWidget *layer = kxappframework::UIManager::getUIHerarchy(0);
+    for (QWidget *page : layer->findChildren<QWidget *>(QStringLiteral("kxMaskBackground")))
         page->deleteLater();
+    for (SystemUpdateCheck *dialog : layer->findChildren<SystemUpdateCheck *>()) {
+        if (dialog->isHidden())
+            dialog->deleteLater();
+    }
     return QString();
 }
 

@@ -77,7 +77,8 @@ public:
     bool checkMtdPartsInfo();
     E_FILE_SYSTEM_TYPE checkDeviceFileSystem(const QString &dev);
     // Runs one program (no shell, no arguments) and returns its output
-    // lines, or -1 when it cannot be started.
+    // lines, or -1 when it cannot be started. "mount" and "df" run by their
+    // absolute paths; any other command must be an absolute path.
     int myexec(const char *command, QStringList &lines);
     // Size of the file system holding path, in 1-kilobyte blocks, with its
     // free space in free; both -1 when it is not found.

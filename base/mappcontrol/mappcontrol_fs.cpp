@@ -5,6 +5,7 @@
 
 #include "util/logging.h"
 #include "util/programrunner.h"
+#include "util/programs.h"
 
 #include <QDir>
 
@@ -16,18 +17,34 @@ namespace {
 
 constexpr int ProgramTimeoutMs = 5000;
 constexpr int MaxOutputLines = 4096;
-const QString MediaPrefix = QStringLiteral("/media");
+const QString MediaPrefix = QStringLiteral("/media/");
 const QString MountPrefix = QStringLiteral("/tmp/kx/mnt");
+const QString InternalStorage = QStringLiteral("/media/flash/userdata");
+
+// The program a command names: "mount" and "df" by their absolute paths,
+// any other command only when it is an absolute path itself.
+QString programOf(const char *command)
+{
+    const QString name = QString::fromLocal8Bit(command ? command : "");
+    if (name == QLatin1String("mount"))
+        return QLatin1String(panekit::programs::Mount);
+    if (name == QLatin1String("df"))
+        return QLatin1String(panekit::programs::Df);
+    return name.startsWith(QLatin1Char('/')) ? name : QString();
+}
 
 // The program's output as lines of at most maxLength characters (a longer
 // line comes back in pieces), without their newlines; not started: false.
-bool outputLines(const char *program, int maxLength, QStringList &lines)
+bool outputLines(const char *command, int maxLength, QStringList &lines)
 {
     lines.clear();
-    if (!program || !*program)
+    const QString program = programOf(command);
+    if (program.isEmpty()) {
+        qCWarning(lcUpdate) << "refusing to start" << QString::fromLocal8Bit(command ? command : "").left(64)
+                            << "by the search path";
         return false;
-    const panekit::ProgramResult result =
-        panekit::runProgram(QString::fromLocal8Bit(program), QStringList(), ProgramTimeoutMs);
+    }
+    const panekit::ProgramResult result = panekit::runProgram(program, QStringList(), ProgramTimeoutMs);
     if (!result.started)
         return false;
     const QByteArray &out = result.output;
@@ -45,6 +62,16 @@ bool outputLines(const char *program, int maxLength, QStringList &lines)
         pos = end + 1;
     }
     return true;
+}
+
+// Where the mount table lists a medium: the leading "/media/" of its path
+// stands for "/tmp/kx/mnt/" (a "/media" further on is part of its name);
+// any other path is listed as it is.
+QString mountPathOf(const QString &dev)
+{
+    if (!dev.startsWith(MediaPrefix))
+        return dev;
+    return MountPrefix + dev.mid(MediaPrefix.size() - 1);
 }
 
 // Mount point and type of a "DEV on MOUNTPOINT type TYPE (OPTIONS)" line.
@@ -67,6 +94,27 @@ bool holds(const QString &mountPoint, const QString &path)
     return path.startsWith(mountPoint) && path.at(mountPoint.size()) == QLatin1Char('/');
 }
 
+bool isBelow(const QString &path, const QString &dir)
+{
+    return path == dir || path.startsWith(dir + QLatin1Char('/'));
+}
+
+// True when mountPoint may answer for path. A medium (a path under
+// "/media/" other than the internal storage) is answered only by its own
+// mount point, under "/media/" as named or under "/tmp/kx/mnt" as mapped:
+// a medium missing from the list never takes the free space of "/" or of
+// another file system.
+bool answersFor(const QString &mountPoint, const QString &path)
+{
+    if (!path.startsWith(MediaPrefix) || isBelow(path, InternalStorage))
+        return holds(mountPoint, path);
+    if (mountPoint == path)
+        return true;
+    if (mountPoint.startsWith(MediaPrefix))
+        return holds(mountPoint, path);
+    return mountPoint.startsWith(MountPrefix + QLatin1Char('/')) && holds(mountPoint, mountPathOf(path));
+}
+
 } // namespace
 
 int MAppControl::myexec(const char *command, QStringList &lines)
@@ -76,10 +124,10 @@ int MAppControl::myexec(const char *command, QStringList &lines)
 
 MAppControl::E_FILE_SYSTEM_TYPE MAppControl::checkDeviceFileSystem(const QString &dev)
 {
-    const QString mountPath = QString(dev).replace(MediaPrefix, MountPrefix);
+    const QString mountPath = mountPathOf(dev);
     qCInfo(lcUpdate) << "checkDeviceFileSystem" << dev << mountPath;
     QStringList lines;
-    if (myexec("mount", lines) > 0) {
+    if (myexec(panekit::programs::Mount, lines) > 0) {
         for (const QString &line : qAsConst(lines)) {
             QString mountPoint;
             QString type;
@@ -104,14 +152,11 @@ int MAppControl::getDiskPartSize(QString path, int &free)
 {
     free = -1;
     QStringList lines;
-    if (!outputLines("df", 511, lines)) {
+    if (!outputLines(panekit::programs::Df, 511, lines)) {
         std::fprintf(stderr, "popen failed: df could not be started\n");
         return -1;
     }
-    // A medium is listed under its mount path; there only the media's own
-    // mount points count, so that "/" never answers for a medium.
     const QString plain = QDir::cleanPath(path);
-    const QString mapped = QString(plain).replace(MediaPrefix, MountPrefix);
     int bestLength = -1;
     qint64 bestSize = -1;
     qint64 bestFree = -1;
@@ -133,9 +178,7 @@ int MAppControl::getDiskPartSize(QString path, int &free)
         if (!sizeOk || !freeOk)
             continue;
         const QString mountPoint = fields.mid(5).join(QLatin1Char(' '));
-        const bool mediaMount = mountPoint == MountPrefix || mountPoint.startsWith(MountPrefix + QLatin1Char('/'));
-        const bool matches = holds(mountPoint, plain) || (mapped != plain && mediaMount && holds(mountPoint, mapped));
-        if (matches && mountPoint.size() > bestLength) {
+        if (answersFor(mountPoint, plain) && mountPoint.size() > bestLength) {
             bestLength = mountPoint.size();
             bestSize = size;
             bestFree = available;

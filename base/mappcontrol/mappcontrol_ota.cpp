@@ -8,7 +8,6 @@
 #include "dialog/otaavailableswlist/otaavailableswlist.h"
 #include "dialog/systemupdatecheck/systemupdatecheck.h"
 #include "util/logging.h"
-#include "util/paths.h"
 
 #include "appdata/appdata.h"
 #include "appframework/uimanager.h"
@@ -19,6 +18,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sys/stat.h>
+
 namespace {
 
 const QString InternalOtaDir = QStringLiteral("/media/flash/userdata");
@@ -26,19 +27,39 @@ constexpr int MinFreeBlocks = 200000;
 constexpr int WifiConnected = 4;
 constexpr int PromptMs = 3000;
 
-// The files deleteOTAUpdateFile removes from dir, those present.
-QStringList oldOtaFiles(const QString &dir)
+// The files deleteOTAUpdateFile removes.
+QStringList oldOtaFileNames()
 {
     QStringList names{QStringLiteral("VELMAR_PACK.BIN")};
     const QString mcu = UpdateMedium::mcuImageName();
     if (!mcu.isEmpty())
         names << mcu << mcu + QStringLiteral(".enc");
+    return names;
+}
+
+// The files deleteOTAUpdateFile removes from dir, those present.
+QStringList oldOtaFiles(const QString &dir)
+{
     QStringList present;
-    for (const QString &name : qAsConst(names)) {
+    for (const QString &name : oldOtaFileNames()) {
         if (UpdateMedium::hasFile(dir, name))
             present << name;
     }
     return present;
+}
+
+// The first update or control file in dir that deleteOTAUpdateFile would
+// leave: such a stick holds an update of the user's own.
+QString usersUpdateFile(const QString &dir)
+{
+    const QStringList removed = oldOtaFileNames();
+    for (const QString &name : UpdateMedium::updateFileNames() + UpdateMedium::controlFileNames()) {
+        struct stat st;
+        const QString path = UpdateMedium::filePath(dir, name);
+        if (!removed.contains(name) && !path.isEmpty() && ::lstat(QFile::encodeName(path).constData(), &st) == 0)
+            return name;
+    }
+    return QString();
 }
 
 } // namespace
@@ -101,6 +122,11 @@ bool MAppControl::checkOTAStorageSpace()
     for (const QString &dev : qAsConst(media)) {
         if (!UpdateMedium::isCleanDir(dev))
             continue;
+        const QString usersFile = usersUpdateFile(dev);
+        if (!usersFile.isEmpty()) {
+            qCInfo(lcUpdate) << "checkOTAStorageSpace: skipping" << dev << "which holds" << usersFile;
+            continue;
+        }
         getDiskPartSize(dev, free);
         if (free < 0)
             continue;
@@ -122,16 +148,21 @@ bool MAppControl::requestOTAUpdate(bool autoUpdate)
 {
     AppData *data = AppData::GetInstance();
     const QString dir = data->updateDir;
-    if (!UpdateMedium::isCleanDir(dir) || !QFileInfo(panekit::Paths::resolve(dir)).isDir()) {
+    const UpdateMedium::DirState state = UpdateMedium::updateDirState(dir);
+    if (state != UpdateMedium::DirState::Usable) {
         qCWarning(lcUpdate) << "requestOTAUpdate: no usable update directory" << dir.left(256);
-        BaseControl::getInstance()->showModuleDialog(tr("No update file here!"), PromptMs);
+        BaseControl::getInstance()->showModuleDialog(state == UpdateMedium::DirState::Empty
+                                                         ? tr("No update file here!")
+                                                         : UpdateMedium::unusableDirMessage(),
+                                                     PromptMs);
         return false;
     }
     const bool internal = dir.contains(InternalOtaDir);
 
-    mUpdatePackSize = 0;
+    // The pack size of an open dialog's pack stays until the set is taken up.
+    qint64 packSize = 0;
     bool found = false;
-    const int mask = getUpdateFileType(dir, QStringLiteral("/VELMAR_PACK.BIN"), mUpdatePackSize, found, !autoUpdate);
+    const int mask = getUpdateFileType(dir, QStringLiteral("/VELMAR_PACK.BIN"), packSize, found, !autoUpdate);
 
     if (!internal) {
         UsbControl *usb = UsbControl::getInstance();
@@ -148,6 +179,7 @@ bool MAppControl::requestOTAUpdate(bool autoUpdate)
     if (data->getIsReversing() || SystemUpdateCheck::bIsHaveInstance)
         return found;
 
+    mUpdatePackSize = packSize;
     SystemUpdateCheck *dialog = updateDialog();
     dialog->setDevName(dir);
     dialog->setUpdateType(mask);

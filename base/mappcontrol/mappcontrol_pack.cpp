@@ -87,16 +87,41 @@ quint32 readTableSize(const QByteArray &field)
     return readHex(text, pos, &value, nullptr) ? value : 0;
 }
 
+// The next line of the list without its newline; false, with a log line,
+// for a line longer than the reader takes.
+bool readPartLine(QFile &info, QByteArray *line)
+{
+    *line = info.readLine(LineBufferSize);
+    if (line->endsWith('\n')) {
+        line->chop(1);
+        return true;
+    }
+    char next = 0;
+    if (info.peek(&next, 1) != 1)
+        return true;
+    if (next == '\n') {
+        info.getChar(&next);
+        return true;
+    }
+    qCWarning(lcUpdate) << "[SystemUpdate] SOFTWARE_INFO.BIN has a line longer than" << LineBufferSize - 1
+                        << "characters: the list is not read whole";
+    return false;
+}
+
 bool partsMatch(QFile &info, const QByteArrayList &table)
 {
-    for (int n = 0; n < MaxLines; ++n) {
-        QByteArray line = info.readLine(LineBufferSize);
-        if (line.isEmpty())
-            return true;
-        if (line.endsWith('\n'))
-            line.chop(1);
+    for (int n = 0;; ++n) {
+        QByteArray line;
+        if (!readPartLine(info, &line))
+            return false;
+        // The end of the file, or the short line that ends the list.
         if (line.size() < MinPartLineLength)
             return true;
+        if (n == MaxLines) {
+            qCWarning(lcUpdate) << "[SystemUpdate] SOFTWARE_INFO.BIN has more than" << MaxLines
+                                << "partitions: the list is not read whole";
+            return false;
+        }
         const QByteArrayList fields = line.split(' ');
         const QByteArray name = fields.at(0);
         const auto sizeField = std::find_if(fields.begin(), fields.end(),
@@ -117,7 +142,6 @@ bool partsMatch(QFile &info, const QByteArrayList &table)
         if (actual != required)
             return false;
     }
-    return true;
 }
 
 } // namespace

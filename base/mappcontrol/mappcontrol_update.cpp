@@ -99,15 +99,15 @@ bool MAppControl::checkUpdateFile(const QString &dev, bool autoUpdate)
     AppData *data = AppData::GetInstance();
     if (data->getIsUpdating())
         return false;
-    data->otaFlag = 0;
     if (!UpdateMedium::isCleanDir(dev)) {
         qCWarning(lcUpdate) << "checkUpdateFile: refusing the medium directory" << dev.left(256);
         return false;
     }
 
-    mUpdatePackSize = 0;
+    // The pack size of an open dialog's pack stays until a medium is taken up.
+    qint64 packSize = 0;
     bool found = false;
-    const int mask = getUpdateFileType(dev, QStringLiteral("/VELMAR_PACK.BIN"), mUpdatePackSize, found, !autoUpdate);
+    int mask = getUpdateFileType(dev, QStringLiteral("/VELMAR_PACK.BIN"), packSize, found, !autoUpdate);
 
     UsbControl *usb = UsbControl::getInstance();
     const int port = usb ? usb->getHwCtrlId(dev) : -1;
@@ -118,12 +118,22 @@ bool MAppControl::checkUpdateFile(const QString &dev, bool autoUpdate)
         startUsbPortPrompt();
         return false;
     }
+    // Beside a pack the image is not offered either: the pack is verified,
+    // and only the pack can start.
+    if (port >= 2 && (mask & ~2) == 17) {
+        qCInfo(lcUpdate) << "checkUpdateFile: no application image from this port, the pack only";
+        mask &= ~1;
+    }
     if (mask == 0)
         return found;
     if (data->getIsReversing() || SystemUpdateCheck::bIsHaveInstance)
         return found;
 
+    // Only a medium taken up ends an OTA update being prepared: an open OTA
+    // question keeps its wording and its kind of update data.
+    data->otaFlag = 0;
     data->updateDir = dev;
+    mUpdatePackSize = packSize;
     SystemUpdateCheck *dialog = updateDialog();
     dialog->setDevName(dev);
     dialog->setUpdateType(mask);

@@ -4,10 +4,14 @@
 
 #include "appdata/appdata.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
+
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 // PATH_MAX counts the terminating zero.
@@ -55,4 +59,53 @@ QString UpdateMedium::mcuImageName()
     const AppData *data = AppData::GetInstance();
     const QString name = data->getMcuType() < 0 ? QStringLiteral("kxpf_PU_STM32F103.img") : data->getMcuUpdateFileName();
     return isFileName(name) ? name : QString();
+}
+
+QStringList UpdateMedium::updateFileNames()
+{
+    QStringList names{QStringLiteral("ISP_UPDATE_PU.BIN"), QStringLiteral("ISPBOOOT.BIN"),
+                      QStringLiteral("VELMAR_PACK.BIN"), QStringLiteral("SOFTWARE_INFO.BIN")};
+    const QString mcu = mcuImageName();
+    if (!mcu.isEmpty())
+        names << mcu << mcu + QStringLiteral(".enc");
+    return names;
+}
+
+QStringList UpdateMedium::controlFileNames()
+{
+    QStringList names{QStringLiteral("SHOW_CHECKBOX.BIN"), QStringLiteral("DEFAULT_AUTO_UPDATE.BIN"),
+                      QStringLiteral("NOT_CHECK_FS"), QStringLiteral("_NO_MCU_UPDATE_FLAG.img")};
+    const QString mcu = mcuImageName();
+    if (!mcu.isEmpty())
+        names << mcu + QStringLiteral(".bak") << mcu + QStringLiteral(".enc.bak");
+    return names;
+}
+
+bool UpdateMedium::isControlFileName(const QString &name)
+{
+    QString bare = name;
+    while (bare.endsWith(QLatin1Char('.')) || bare.endsWith(QLatin1Char(' ')))
+        bare.chop(1);
+    const QStringList names = controlFileNames();
+    return std::any_of(names.begin(), names.end(),
+                       [&bare](const QString &control) { return bare.compare(control, Qt::CaseInsensitive) == 0; });
+}
+
+UpdateMedium::DirState UpdateMedium::updateDirState(const QString &dir)
+{
+    if (dir.isEmpty())
+        return DirState::Empty;
+    if (!isCleanDir(dir))
+        return DirState::Unusable;
+    const QByteArray native = QFile::encodeName(panekit::Paths::resolve(dir));
+    struct stat st;
+    if (::stat(native.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || ::access(native.constData(), W_OK | X_OK) != 0)
+        return DirState::Unusable;
+    return DirState::Usable;
+}
+
+QString UpdateMedium::unusableDirMessage()
+{
+    return QCoreApplication::translate(
+        "UpdateMedium", "The storage for the upgrade files is not available, please check it and try again.");
 }

@@ -4,6 +4,7 @@
 #include "panekit_export.h"
 
 #include <QString>
+#include <QStringList>
 
 // The files of an update directory (a USB medium, or the OTA directory),
 // named as the framework names them and reached under the root prefix.
@@ -24,6 +25,21 @@ public:
     // The MCU image's file name for the unit's MCU type; empty when the
     // data store names no acceptable file.
     static QString mcuImageName();
+    // The update images, the pack and its partition list.
+    static QStringList updateFileNames();
+    // The files that steer an update rather than carry one: the markers,
+    // the MCU flag file and the MCU images set aside.
+    static QStringList controlFileNames();
+    // True when name is one of the control files as a FAT medium would
+    // take it: in any case, trailing dots and blanks dropped.
+    static bool isControlFileName(const QString &name);
+
+    enum class DirState { Empty, Unusable, Usable };
+    // An update directory: none set, set but missing, no directory, not
+    // writable or not clean, or usable.
+    static DirState updateDirState(const QString &dir);
+    // What the user is told of an update directory that is set but unusable.
+    static QString unusableDirMessage();
 };
 
 #endif

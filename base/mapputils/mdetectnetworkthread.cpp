@@ -2,6 +2,7 @@
 
 #include "util/logging.h"
 #include "util/programrunner.h"
+#include "util/programs.h"
 
 #include <cstdio>
 #include <cstring>
@@ -54,8 +55,8 @@ void MDetectNetworkThread::run()
         return;
     }
     const panekit::ProgramResult result = panekit::runProgram(
-        QStringLiteral("ping"), {QStringLiteral("-c"), QStringLiteral("3"), QStringLiteral("-W"), QStringLiteral("2"), m_host},
-        PingTimeoutMs);
+        QLatin1String(panekit::programs::Ping),
+        {QStringLiteral("-c"), QStringLiteral("3"), QStringLiteral("-W"), QStringLiteral("2"), m_host}, PingTimeoutMs);
     const QByteArray kept = result.output.left(MaxKeptOutput);
     std::printf("===== ping command output =====\n%s\n=========================\n", kept.constData());
     std::fflush(stdout);

@@ -31,6 +31,9 @@ namespace {
 const QString ListDownloadId = QStringLiteral("otaConfigureFile");
 constexpr int MinNameChars = 3;
 constexpr int PromptMs = 3000;
+// A list beyond these is no list a server means: it is refused whole.
+constexpr qint64 MaxListBytes = 1024 * 1024;
+constexpr int MaxListEntries = 500;
 
 // A file name from the list is used only as one plain name inside the
 // update directory, and never as the list file's own name.
@@ -209,10 +212,16 @@ void OtaAvailableSwList::detailBtnClicked()
 OtaAvailableSwList::ListRead OtaAvailableSwList::readListFile(const QString &path, bool usb)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    // Not in text mode: the bound counts the bytes on disk, and JSON takes a
+    // carriage return for a blank anyway.
+    if (!file.open(QIODevice::ReadOnly))
         return ListRead::Unreadable;
-    const QByteArray bytes = file.readAll();
+    const QByteArray bytes = file.read(MaxListBytes + 1);
     file.close();
+    if (bytes.size() > MaxListBytes) {
+        qCWarning(lcUpdate) << "OTA list: refused, larger than" << MaxListBytes << "bytes";
+        return ListRead::Refused;
+    }
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError)
@@ -224,6 +233,10 @@ OtaAvailableSwList::ListRead OtaAvailableSwList::readListFile(const QString &pat
     const QJsonArray entries = doc.array();
     if (entries.isEmpty())
         return ListRead::Empty;
+    if (entries.size() > MaxListEntries) {
+        qCWarning(lcUpdate) << "OTA list: refused, more than" << MaxListEntries << "entries";
+        return ListRead::Refused;
+    }
     for (const QJsonValue &value : entries) {
         if (!value.isObject()) {
             qCDebug(lcUpdate) << "invalid object format, skip it.";
@@ -247,16 +260,28 @@ OtaAvailableSwList::ListRead OtaAvailableSwList::readListFile(const QString &pat
             item.filename = fileObject.value(QLatin1String("filename")).toString();
             item.url = fileObject.value(QLatin1String("url")).toString();
             item.md5sum = fileObject.value(QLatin1String("md5sum")).toString();
-            // A url taken for the agent's option is as unusable as a short one.
-            if (!isPlainFileName(item.filename) || item.url.size() < MinNameChars
-                || item.url.startsWith(QLatin1Char('-')))
+            if (!isPlainFileName(item.filename) || item.url.size() < MinNameChars || !isDownloadUrl(item.url))
                 continue;
+            // Such a file would steer the update: confirm it by itself, let
+            // an unsupported file system pass, or drop the MCU firmware.
+            if (UpdateMedium::isControlFileName(item.filename)) {
+                qCWarning(lcUpdate) << "OTA list: dropping the control file" << item.filename;
+                continue;
+            }
             entry.fileList.append(item);
         }
         if (!entry.isBeta && !entry.fileList.isEmpty())
             m_swList.append(entry);
     }
     return ListRead::Read;
+}
+
+bool OtaAvailableSwList::isDownloadUrl(const QString &url)
+{
+    // Only the network: another scheme would copy local files into the
+    // update directory, a leading "-" reach the agent as an option.
+    return url.startsWith(QLatin1String("http://"), Qt::CaseInsensitive)
+        || url.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
 }
 
 bool OtaAvailableSwList::parseJsonFile(QString path, bool usb)

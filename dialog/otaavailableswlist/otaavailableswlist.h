@@ -20,6 +20,7 @@ class MFileDownloader;
 class MMd5VerifyThread;
 class QScrollBar;
 class QTableWidget;
+class QTimer;
 class Ui_OTASWListForm;
 
 // The full-screen list of software versions offered over the air. It
@@ -68,9 +69,14 @@ private slots:
     void verifyProgressSlot(int percent);
     void verifyFinishedSlot(int result);
     void verifyCancelled();
+    void listDownloadProgress(QString downloadId, float val);
+    void listDownloadStalled();
 
 private:
-    enum class ListRead { Unreadable, Invalid, Empty, Read };
+    enum class ListRead { Unreadable, Invalid, Refused, Empty, Read };
+
+    // An address the download agent may be given: http or https.
+    static bool isDownloadUrl(const QString &url);
 
     ListRead readListFile(const QString &path, bool usb);
     void startListDownload();
@@ -103,6 +109,10 @@ private:
     ListRead m_lastListRead = ListRead::Unreadable;
     QString m_listSavePath;
     bool m_verifyCancelled = false;
+    // The directory the chosen entry's files are saved in, fixed at its start.
+    QString m_otaDir;
+    // Runs while the list downloads, restarted by its progress.
+    QTimer *m_listStallTimer = nullptr;
 };
 
 #endif

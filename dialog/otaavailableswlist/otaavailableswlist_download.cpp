@@ -11,7 +11,6 @@
 #include "base/mapputils/mmd5verifythread.h"
 #include "dialog/comprogressbardialog/comprogressbardialog.h"
 #include "util/logging.h"
-#include "util/paths.h"
 
 #include "ui_otaswlistform.h"
 
@@ -20,8 +19,8 @@
 #include "settings/setupstridconst.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QLabel>
+#include <QTimer>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -31,15 +30,8 @@ namespace {
 const QString ListDownloadId = QStringLiteral("otaConfigureFile");
 const QString UsbCopyId = QStringLiteral("usbOtaCopyFile");
 constexpr int PromptMs = 3000;
-
-// The update directory, when it is absolute, clean and exists.
-QString usableUpdateDir()
-{
-    const QString dir = AppData::GetInstance()->updateDir;
-    if (!UpdateMedium::isCleanDir(dir) || !QFileInfo(panekit::Paths::resolve(dir)).isDir())
-        return QString();
-    return dir;
-}
+// A list download that reports no progress for this long has stalled.
+constexpr int ListStallMs = 30000;
 
 // Whatever sits at the save path goes first, so that no download is ever
 // written through an old link.
@@ -62,11 +54,16 @@ bool isFinalStatus(MFileCopyDownloadStatus status)
 void OtaAvailableSwList::startListDownload()
 {
     QString url = panekit::control::readSetting(SetupStrIdConst::otaListUrl).toString();
-    const QString dir = usableUpdateDir();
-    if (dir.isEmpty())
-        qCWarning(lcUpdate) << "OTA list: no usable update directory" << AppData::GetInstance()->updateDir.left(256);
+    if (!url.isEmpty() && !isDownloadUrl(url)) {
+        qCWarning(lcUpdate) << "OTA list: refusing the address" << url.left(256);
+        url.clear();
+    }
+    const QString dir = AppData::GetInstance()->updateDir;
+    const bool usable = UpdateMedium::updateDirState(dir) == UpdateMedium::DirState::Usable;
+    if (!usable)
+        qCWarning(lcUpdate) << "OTA list: no usable update directory" << dir.left(256);
     // Without a directory or an address the downloader fails at once.
-    m_listSavePath = dir.isEmpty() ? QString() : UpdateMedium::filePath(dir, ListDownloadId);
+    m_listSavePath = usable ? UpdateMedium::filePath(dir, ListDownloadId) : QString();
     if (!m_listSavePath.isEmpty())
         unlinkOld(m_listSavePath);
     QString id = ListDownloadId;
@@ -75,19 +72,33 @@ void OtaAvailableSwList::startListDownload()
     m_downloaders.insert(id, downloader);
     connect(downloader, SIGNAL(downloadStatus(QString,MFileCopyDownloadStatus)), this,
             SLOT(downloadStatusSlot(QString,MFileCopyDownloadStatus)));
+    // A server that stops sending would leave "Updating software list..."
+    // on the screen until the user gives up.
+    connect(downloader, SIGNAL(downloadProgress(QString,float)), this, SLOT(listDownloadProgress(QString,float)));
+    m_listStallTimer = new QTimer(this);
+    m_listStallTimer->setSingleShot(true);
+    m_listStallTimer->setInterval(ListStallMs);
+    connect(m_listStallTimer, SIGNAL(timeout()), this, SLOT(listDownloadStalled()));
+    m_listStallTimer->start();
+}
+
+void OtaAvailableSwList::listDownloadProgress(QString downloadId, float)
+{
+    if (downloadId == ListDownloadId && m_listStallTimer && m_downloaders.contains(ListDownloadId))
+        m_listStallTimer->start();
+}
+
+void OtaAvailableSwList::listDownloadStalled()
+{
+    qCWarning(lcUpdate) << "OTA list: no progress for" << ListStallMs / 1000 << "s, the download failed";
+    finishListDownload(MFileCopyDownloadFailed);
 }
 
 void OtaAvailableSwList::removeStaleUpdateFiles(const QString &dir)
 {
     // Files of an earlier update would join this one (an old application
     // image beside a new pack): only what the entry brings stays.
-    const QString mcu = UpdateMedium::mcuImageName();
-    QStringList names{QStringLiteral("ISP_UPDATE_PU.BIN"), QStringLiteral("ISPBOOOT.BIN"),
-                      QStringLiteral("VELMAR_PACK.BIN"),   QStringLiteral("SOFTWARE_INFO.BIN"),
-                      QStringLiteral("SHOW_CHECKBOX.BIN"), QStringLiteral("DEFAULT_AUTO_UPDATE.BIN"),
-                      QStringLiteral("NOT_CHECK_FS"),      QStringLiteral("_NO_MCU_UPDATE_FLAG.img")};
-    if (!mcu.isEmpty())
-        names << mcu << mcu + QStringLiteral(".enc");
+    QStringList names = UpdateMedium::updateFileNames() + UpdateMedium::controlFileNames();
     for (const OtaFileItemInfo &file : qAsConst(m_otaFiles))
         names.removeAll(file.filename);
     for (const QString &name : qAsConst(names)) {
@@ -100,14 +111,18 @@ void OtaAvailableSwList::startOTAProcess()
 {
     if (m_selectedIndex < 0 || m_selectedIndex >= m_swList.size())
         return;
-    const QString dir = usableUpdateDir();
-    if (dir.isEmpty()) {
-        qCWarning(lcUpdate) << "startOTAProcess: no usable update directory"
-                            << AppData::GetInstance()->updateDir.left(256);
+    const QString dir = AppData::GetInstance()->updateDir;
+    const UpdateMedium::DirState state = UpdateMedium::updateDirState(dir);
+    if (state != UpdateMedium::DirState::Usable) {
+        qCWarning(lcUpdate) << "startOTAProcess: no usable update directory" << dir.left(256);
         BaseControl::getInstance()->showModuleDialog(
-            tr("OTA upgrade is not supported due to insufficient storage space."), PromptMs);
+            state == UpdateMedium::DirState::Empty ? tr("OTA upgrade is not supported due to insufficient storage space.")
+                                                   : UpdateMedium::unusableDirMessage(),
+            PromptMs);
         return;
     }
+    // Every file of this download goes here, whatever the store says later.
+    m_otaDir = dir;
     m_otaFiles.clear();
     m_savePaths.clear();
     m_otaFiles = m_swList.at(m_selectedIndex).fileList;
@@ -161,7 +176,7 @@ void OtaAvailableSwList::finishFileDownload(const QString &downloadId, MFileCopy
     if (m_fileIndex + 1 < m_otaFiles.size()) {
         ++m_fileIndex;
         const OtaFileItemInfo next = m_otaFiles.at(m_fileIndex);
-        QString path = UpdateMedium::filePath(AppData::GetInstance()->updateDir, next.filename);
+        QString path = UpdateMedium::filePath(m_otaDir, next.filename);
         QString url = next.url;
         QString id = next.filename;
         m_savePaths.append(path);
@@ -228,22 +243,36 @@ void OtaAvailableSwList::verifyFinishedSlot(int result)
         BaseControl::getInstance()->showModuleDialog(QObject::tr("Upgrade File verification error!"), PromptMs);
         return;
     }
+    // The controller takes up what is in the store's directory: another one
+    // (a stick mounted meanwhile) is not what was verified.
+    if (AppData::GetInstance()->updateDir != m_otaDir) {
+        qCWarning(lcUpdate) << "OTA: the update directory changed from" << m_otaDir << "to"
+                            << AppData::GetInstance()->updateDir.left(256) << "during the download";
+        BaseControl::getInstance()->showModuleDialog(
+            tr("The storage for the upgrade files changed during the download, please start the upgrade again."),
+            PromptMs);
+        return;
+    }
     BaseControl::getInstance()->mAppControl.requestOTAUpdate(false);
     exitSwList();
 }
 
 void OtaAvailableSwList::finishListDownload(MFileCopyDownloadStatus status)
 {
-    bool read = false;
-    if (MFileDownloader *downloader = m_downloaders.value(ListDownloadId)) {
-        if (status == MFileCopyDownloadFinished) {
-            const int before = m_swList.size();
-            parseJsonFile(m_listSavePath, false);
-            read = true;
-            addListItem(before);
-        }
-        downloader->deleteLater();
+    // The list download ends once: a word from a stalled agent that was on
+    // its way changes nothing.
+    MFileDownloader *downloader = m_downloaders.value(ListDownloadId);
+    if (!downloader)
+        return;
+    if (m_listStallTimer)
+        m_listStallTimer->stop();
+    const bool read = status == MFileCopyDownloadFinished;
+    if (read) {
+        const int before = m_swList.size();
+        parseJsonFile(m_listSavePath, false);
+        addListItem(before);
     }
+    downloader->deleteLater();
     m_downloaders.remove(ListDownloadId);
     // A list that offers nothing is news; a list that never arrived is not.
     const bool listOffersNothing = read && (m_lastListRead == ListRead::Read || m_lastListRead == ListRead::Empty);

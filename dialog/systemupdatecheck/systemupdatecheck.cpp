@@ -174,8 +174,20 @@ void SystemUpdateCheck::stopAutoUpdate()
 
 void SystemUpdateCheck::deviceUnMountedSlot(AppMediaType type, QString name)
 {
-    if (type == AppMediaUsb && name == m_devName)
-        close();
+    if (type != AppMediaUsb || name != m_devName)
+        return;
+    // Once the start has gone out the update runs on; the hidden dialog
+    // stays, so that no other opens.
+    if (m_startSent)
+        return;
+    // Muted, with the start still to come: it never comes now.
+    if (m_dabTimerId != 0 || m_blackScreenTimerId != 0) {
+        killTimerId(m_dabTimerId);
+        killTimerId(m_blackScreenTimerId);
+        failStart();
+        return;
+    }
+    close();
 }
 
 void SystemUpdateCheck::timerEvent(QTimerEvent *event)

@@ -76,7 +76,8 @@ private:
     void blackScreenTimerFired();
     void writeNoMcuFlag();
     void writeAutoResetFlag();
-    void failPackStart();
+    // The update did not start: sound back, dialog gone, the user told.
+    void failStart();
     void hideAllButtons();
     void close();
     void changeBit(int bit, bool on);
@@ -93,6 +94,8 @@ private:
     // The medium asks for an automatic confirmation, and nothing ended it.
     bool m_autoUpdate = false;
     bool m_confirmed = false;
+    // The application or pack start has gone out to the MCU or the platform.
+    bool m_startSent = false;
 
     Q_DISABLE_COPY(SystemUpdateCheck)
 };

@@ -8,6 +8,7 @@
 #include "base/mappcontrol/updatemedium.h"
 #include "util/logging.h"
 #include "util/programrunner.h"
+#include "util/programs.h"
 
 #include "appdata/appdata.h"
 #include "appframework/activitymanager.h"
@@ -43,7 +44,7 @@ void setMute(bool mute)
 
 void syncFileSystems()
 {
-    panekit::runProgram(QStringLiteral("sync"), {}, SyncTimeoutMs);
+    panekit::runProgram(QLatin1String(panekit::programs::Sync), {}, SyncTimeoutMs);
 }
 
 void startActivity(const char *name)
@@ -181,6 +182,7 @@ void SystemUpdateCheck::appUpdateStart()
     control->showBlackPage();
     setMute(true);
     control->SendDataToMcu(12, 204, 4);
+    m_startSent = true;
     // Hidden, not deleted: while it lives no second dialog opens.
     hide();
     qCInfo(lcUpdate) << "[SystemUpdate] appUpdateStart out";
@@ -189,7 +191,7 @@ void SystemUpdateCheck::appUpdateStart()
 void SystemUpdateCheck::velmarUpdateStart()
 {
     if (SetupStrIdConst::setupLangEnglish.isEmpty()) {
-        failPackStart();
+        failStart();
         return;
     }
     const PlatformControl::DevType kind =
@@ -198,14 +200,14 @@ void SystemUpdateCheck::velmarUpdateStart()
     const QByteArray data = platform ? platform->getUserUpdateData(kind, SetupStrIdConst::setupLangEnglish) : QByteArray();
     if (data.isEmpty()) {
         qCWarning(lcUpdate) << "[SystemUpdate] get user update data error.";
-        failPackStart();
+        failStart();
         return;
     }
     int offset = 0;
     int length = 0;
     if (VendorDataControl::getVendorPosOffset(VendorDataControl::VendorPosUserUpdateData, offset, length) != 0
         || length < 0) {
-        failPackStart();
+        failStart();
         return;
     }
     BaseControl::getInstance()->SendBeatHeartOnOff(1);
@@ -214,10 +216,11 @@ void SystemUpdateCheck::velmarUpdateStart()
     const int n = std::min(length, int(data.size()));
     qCInfo(lcUpdate).nospace() << "[SystemUpdate] user update data len=" << n << ",offset=" << offset;
     VendorDataControl::saveVendorDataString(data.constData(), n, offset);
+    m_startSent = true;
     platform->softWareReset();
 }
 
-void SystemUpdateCheck::failPackStart()
+void SystemUpdateCheck::failStart()
 {
     // Nothing was handed over: give the unit its sound back and say so.
     setMute(false);

@@ -2,6 +2,7 @@
 #include "recordingrunner.h"
 
 #include "base/mapputils/mdetectnetworkthread.h"
+#include "util/programs.h"
 
 #include <QPointer>
 
@@ -75,7 +76,7 @@ void TestMDetectNetworkThread::verdict()
     result.started = started;
     result.exitCode = exitCode;
     result.output = output;
-    RecordingRunner::global().setResult("ping", result);
+    RecordingRunner::global().setResult(panekit::programs::Ping, result);
 
     QPointer<MDetectNetworkThread> probe = new MDetectNetworkThread("probe.example");
     QSignalSpy normal(probe.data(), SIGNAL(normalResult()));
@@ -85,7 +86,7 @@ void TestMDetectNetworkThread::verdict()
     QTRY_VERIFY(!probe);  // deletes itself once run() has returned
     QCOMPARE(bad.count(), abnormal ? 1 : 0);
     QCOMPARE(normal.count(), abnormal ? 0 : 1);
-    const auto runs = RecordingRunner::global().runsOf("ping");
+    const auto runs = RecordingRunner::global().runsOf(panekit::programs::Ping);
     QCOMPARE(runs.size(), 1);
     QCOMPARE(runs.at(0).arguments, (QStringList{"-c", "3", "-W", "2", "probe.example"}));
 }
@@ -107,7 +108,7 @@ void TestMDetectNetworkThread::refusedHost()
     probe->start();
     QTRY_VERIFY(!probe);
     QCOMPARE(normal.count() + bad.count(), 0);
-    QVERIFY(RecordingRunner::global().runsOf("ping").isEmpty());
+    QVERIFY(RecordingRunner::global().runsOf(panekit::programs::Ping).isEmpty());
 }
 
 PK_TEST_MAIN(TestMDetectNetworkThread)

@@ -12,6 +12,7 @@
 #include "base/basecontrol/basecontrol.h"
 #include "base/mappcontrol/mappcontrol.h"
 #include "dialog/systemupdatecheck/systemupdatecheck.h"
+#include "util/programs.h"
 
 #include "appdata/appdata.h"
 #include "appframework/uimanager.h"
@@ -53,7 +54,7 @@ void mountAs(const QString &type)
     mount.output = "/dev/root on / type ext4 (rw)\n";
     if (!type.isEmpty())
         mount.output += QStringLiteral("/dev/sda1 on /tmp/kx/mnt/sda1 type %1 (rw,relatime)\n").arg(type).toUtf8();
-    RecordingRunner::global().setResult(QStringLiteral("mount"), mount);
+    RecordingRunner::global().setResult(QLatin1String(panekit::programs::Mount), mount);
 }
 
 QString shownPrompt()
@@ -80,6 +81,7 @@ private slots:
     void mountAfterBoot_data();
     void mountAfterBoot();
     void portPrompt();
+    void portRuleStartsOnlyThePack();
     void refusedMediumRemoved();
     void verification_data();
     void verification();
@@ -153,9 +155,13 @@ void TestUpdateDetect::detection_data()
     QTest::newRow("port 2, mask 1: refused") << App << 2 << vfat << "" << -1 << false << "" << "";
     QTest::newRow("port 2, mask 3: refused") << (App + QStringList{Mcu}) << 2 << vfat << "" << -1 << false << "" << "";
     QTest::newRow("port 2, mask 2: MCU goes") << QStringList{Mcu} << 2 << vfat << "" << 2 << true << Form << "OK Cancel";
-    QTest::newRow("port 2, mask 17") << (App + pack(20000000)) << 2 << vfat << "" << 17 << true << Form << "OK Cancel";
-    QTest::newRow("port 2, mask 19") << (App + pack(20000000) + QStringList{Mcu}) << 2 << vfat << "" << 19 << true << Form
-                                     << "OK Cancel";
+    // Beside a pack the image is dropped: the pack is verified and goes alone.
+    QTest::newRow("port 2, mask 17: the pack, verified") << (App + pack(20000000)) << 2 << vfat << "" << 16 << true
+                                                         << verifying << "";
+    QTest::newRow("port 2, mask 19: pack and MCU, verified") << (App + pack(20000000) + QStringList{Mcu}) << 2 << vfat
+                                                             << "" << 18 << true << verifying << "";
+    QTest::newRow("port 2, mask 17, auto update: the pack") << (App + pack(20000000)) << 2 << vfat << "auto" << 16
+                                                            << true << notice << "";
     QTest::newRow("pack alone: verified first") << pack(20000000) << 0 << vfat << "" << 16 << true << verifying << "";
     QTest::newRow("mask 17, 15,999,999 bytes: logo") << (App + pack(15999999)) << 0 << vfat << "" << 17 << true << logo
                                                      << "OK Cancel";
@@ -203,8 +209,8 @@ void TestUpdateDetect::detection()
 
     SystemUpdateCheck *dialog = app().mSystemUpdateCheck;
     QCOMPARE(dialog ? dialog->updateType() : -1, mask);
-    if (state != "updating")
-        QCOMPARE(data->otaFlag, 0);
+    // Only a medium taken up ends an OTA update being prepared.
+    QCOMPARE(data->otaFlag, dialog ? 0 : 1);
     if (dialog) {
         QCOMPARE(data->getUpdateType(), mask);
         QCOMPARE(data->updateDir, Dev);
@@ -217,7 +223,7 @@ void TestUpdateDetect::detection()
     const bool verifying = dialog && question == "Performing file verification.";
     QCOMPARE(PlatformControl::testPendingChecksums(), verifying ? QStringList{Dev} : QStringList());
     // The mount table is read only for an application image.
-    QCOMPARE(RecordingRunner::global().runsOf("mount").size(), dialog && (mask & 1) ? 1 : 0);
+    QCOMPARE(RecordingRunner::global().runsOf(panekit::programs::Mount).size(), dialog && (mask & 1) ? 1 : 0);
     delete other;
 }
 
@@ -266,6 +272,27 @@ void TestUpdateDetect::portPrompt()
     QVERIFY(std::any_of(prompts.begin(), prompts.end(), [](QTimer *t) { return t->isActive() && t->interval() == 3000; }));
     // Other timers of the object are not the prompt's.
     pk::fireTimer(&app(), first + 1000);
+}
+
+void TestUpdateDetect::portRuleStartsOnlyThePack()
+{
+    // An image beside a pack on a port that takes no image, confirmed by the
+    // medium itself: the pack is verified, then only the pack starts.
+    m_root->medium(Dev, App + QStringList{"VELMAR_PACK.BIN=20000000", "SOFTWARE_INFO.BIN:rootfs 0x0/0x100 0123456789\n",
+                                          "DEFAULT_AUTO_UPDATE.BIN"});
+    m_root->medium("/application", {"MTDPARTS:rootfs 0x100\n"});
+    UsbControl::testSetHwCtrlId(Dev, 2);
+    PlatformControl::testSetUserUpdateData(PlatformControl::DevTypeUsb, "usb!");
+    QVERIFY(app().checkUpdateFile(Dev, false));
+    SystemUpdateCheck *dialog = app().mSystemUpdateCheck;
+    QVERIFY(!update::timerWithInterval(dialog, 10000));
+    QVERIFY(PlatformControl::testAnswerChecksum(0));
+    pk::fireTimer(dialog, update::timerWithInterval(dialog, 10000));
+    pk::fireTimer(dialog, update::timerWithInterval(dialog, 3000));
+    QCOMPARE(standin::Record::count("mcu", "SendDataToMcu"), 0);
+    QCOMPARE(update::calls({"platform"}).filter("getUserUpdateData").size(), 1);
+    QCOMPARE(standin::Record::count("platform", "softWareReset"), 1);
+    QVERIFY(!m_root->exists(Dev + "/_NO_MCU_UPDATE_FLAG.img"));
 }
 
 void TestUpdateDetect::refusedMediumRemoved()

@@ -1,5 +1,6 @@
 #include "pktest.h"
 #include "recordingrunner.h"
+#include "smalldisk.h"
 #include "updatefixture.h"
 
 #include "base/basecontrol/basecontrol.h"
@@ -10,6 +11,7 @@
 #include "dialog/comprogressbardialog/comprogressbardialog.h"
 #include "dialog/otaavailableswlist/otaavailableswlist.h"
 #include "dialog/systemupdatecheck/systemupdatecheck.h"
+#include "util/programs.h"
 
 #include "appdata/appdata.h"
 #include "appframework/uimanager.h"
@@ -28,6 +30,7 @@
 #include <QPointer>
 #include <QScrollBar>
 #include <QTableWidget>
+#include <QTimer>
 
 #include <memory>
 
@@ -104,6 +107,14 @@ private slots:
     void verification();
     void verificationCancelled();
     void copyHookIsInert();
+    void controlFilesDropped_data();
+    void controlFilesDropped();
+    void boundedList_data();
+    void boundedList();
+    void listAddress_data();
+    void listAddress();
+    void stalledListFails();
+    void directoryFixedForTheDownload();
 
 private:
     OtaAvailableSwList *open();
@@ -283,6 +294,16 @@ void TestOtaAvailableSwList::reader_data()
                                << QString();
     QTest::newRow("url an agent option") << doc({entry("o", {file("pack.bin", "-o/etc/x")})}) << false << true
                                          << QStringList() << QString();
+    // Only the network reaches the agent.
+    for (const QString &url : {"file:///etc/shadow", "FILE:///etc/shadow", "ftp://host/pack.bin", "data:,x",
+                               "/etc/shadow", "httpx://host/p", "http:/host/p"}) {
+        QTest::newRow(qPrintable("url " + url)) << doc({entry("s", {file("pack.bin", url)})}) << false << true
+                                                << QStringList() << QString();
+    }
+    for (const QString &url : {"http://host/p", "HTTP://host/p", "https://host/p", "HtTpS://host/p"}) {
+        QTest::newRow(qPrintable("url " + url)) << doc({entry("s", {file("pack.bin", url)})}) << false << true
+                                                << QStringList{"s"} << QString();
+    }
     QTest::newRow("usb") << doc({entry("v", one)}) << true << true << QStringList{"v"} << QString();
 }
 
@@ -351,12 +372,12 @@ void TestOtaAvailableSwList::listDownloadEnd()
     pingOk.started = true;
     pingOk.exitCode = 0;
     pingOk.output = "0% packet loss";
-    RecordingRunner::global().setResult("ping", pingOk);
+    RecordingRunner::global().setResult(panekit::programs::Ping, pingOk);
     open();
     finishList(json, status);
     QCOMPARE(table()->rowCount(), rows);
     QCOMPARE(this->message(), message);
-    QTRY_COMPARE(RecordingRunner::global().runsOf("ping").size(), probe ? 1 : 0);
+    QTRY_COMPARE(RecordingRunner::global().runsOf(panekit::programs::Ping).size(), probe ? 1 : 0);
     QTest::qWait(20);
     QCOMPARE(this->message(), message);  // a working network changes nothing
     // The list's downloader is gone; a second end changes nothing.
@@ -370,11 +391,11 @@ void TestOtaAvailableSwList::abnormalNetworkReplacesTheMessage()
     lost.started = true;
     lost.exitCode = 1;
     lost.output = "3 packets transmitted, 0 received, 100% packet loss";
-    RecordingRunner::global().setResult("ping", lost);
+    RecordingRunner::global().setResult(panekit::programs::Ping, lost);
     open();
     status("otaConfigureFile", 2);
     QTRY_COMPARE(message(), QStringLiteral("Network connection is abnormal, please check the network."));
-    QCOMPARE(RecordingRunner::global().runsOf("ping").first().arguments.last(), QStringLiteral("pool.ntp.org"));
+    QCOMPARE(RecordingRunner::global().runsOf(panekit::programs::Ping).first().arguments.last(), QStringLiteral("pool.ntp.org"));
 }
 
 void TestOtaAvailableSwList::versionAndDetails()
@@ -552,22 +573,38 @@ void TestOtaAvailableSwList::oldUpdateFilesGoFirst()
 void TestOtaAvailableSwList::refusedWithoutUpdateDirectory_data()
 {
     QTest::addColumn<QString>("dir");
-    QTest::newRow("empty") << QString();
-    QTest::newRow("relative") << "media/flash/userdata";
-    QTest::newRow("missing") << "/media/sdz9";
-    QTest::newRow("not clean") << "/media/flash/userdata/../../etc";
+    QTest::addColumn<QString>("prompt");
+
+    const QString storage = "OTA upgrade is not supported due to insufficient storage space.";
+    const QString unusable = "The storage for the upgrade files is not available, please check it and try again.";
+    QTest::newRow("none chosen: no room") << QString() << storage;
+    QTest::newRow("relative") << "media/flash/userdata" << unusable;
+    QTest::newRow("missing") << "/media/sdz9" << unusable;
+    QTest::newRow("not clean") << "/media/flash/userdata/../../etc" << unusable;
+    QTest::newRow("a file") << OtaDir + "/keep.txt" << unusable;
+    QTest::newRow("not writable") << "read-only" << unusable;
 }
 
 void TestOtaAvailableSwList::refusedWithoutUpdateDirectory()
 {
     QFETCH(QString, dir);
+    QFETCH(QString, prompt);
+    m_root->put(OtaDir, "keep.txt");
     open();
     finishList(doc({entry("1", {file("one.bin")})}));
+    std::unique_ptr<SmallDisk> disk;
+    if (dir == "read-only") {
+        // Root writes into any folder: only a read-only file system refuses it.
+        disk = std::make_unique<SmallDisk>(16, SmallDisk::ReadOnly);
+        PK_NEED_SMALL_DISK(*disk);
+        panekit::Paths::setRoot(QFileInfo(disk->path()).path());
+        dir = QLatin1Char('/') + QFileInfo(disk->path()).fileName();
+    }
     AppData::GetInstance()->updateDir = dir;
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("startOTAProcess: no usable update directory"));
     choose(0);
     QCOMPARE(RecordingRunner::global().runsOf("downloadclient").size(), 1);  // the list only
-    QCOMPARE(promptText(), QStringLiteral("OTA upgrade is not supported due to insufficient storage space."));
+    QCOMPARE(promptText(), prompt);
 }
 
 void TestOtaAvailableSwList::verification_data()
@@ -654,6 +691,151 @@ void TestOtaAvailableSwList::copyHookIsInert()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(m_view);
     QCOMPARE(kxappframework::UIManager::getUIHerarchy(0)->findChildren<SystemUpdateCheck *>().size(), 0);
+}
+
+void TestOtaAvailableSwList::controlFilesDropped_data()
+{
+    QTest::addColumn<QString>("name");
+    for (const QString &name : {"DEFAULT_AUTO_UPDATE.BIN", "NOT_CHECK_FS", "SHOW_CHECKBOX.BIN",
+                                "_NO_MCU_UPDATE_FLAG.img", "kxpf_PU_STM32F103.img.bak",
+                                "kxpf_PU_STM32F103.img.enc.bak", "default_auto_update.bin", "NOT_CHECK_FS.",
+                                "Not_Check_Fs "})
+        QTest::newRow(qPrintable(name)) << name;
+}
+
+void TestOtaAvailableSwList::controlFilesDropped()
+{
+    QFETCH(QString, name);
+    open();
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("dropping the control file"));
+    // The entry keeps its other files; one with nothing else is not listed.
+    finishList(doc({entry("1", {file(name), file("VELMAR_PACK.BIN")}), entry("2", {file(name)})}));
+    QCOMPARE(table()->rowCount(), 1);
+    choose(0);
+    QCOMPARE(lastPrefix(), QStringLiteral("Downloading[1/1], "));
+    QVERIFY(QFileInfo(RecordingRunner::global().runsOf("downloadclient").last().arguments.at(1))
+                .fileName()
+                .contains(QLatin1String("VELMAR_PACK.BIN")));
+}
+
+void TestOtaAvailableSwList::boundedList_data()
+{
+    QTest::addColumn<int>("entries");
+    QTest::addColumn<int>("bytes");   // the file padded to this size
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("500 entries") << 500 << 0 << 500 << Choose;
+    QTest::newRow("501 entries: refused") << 501 << 0 << 0 << ListFailed;
+    QTest::newRow("1 MiB") << 2 << 1024 * 1024 << 2 << Choose;
+    QTest::newRow("1 MiB and a byte: refused") << 2 << 1024 * 1024 + 1 << 0 << ListFailed;
+}
+
+void TestOtaAvailableSwList::boundedList()
+{
+    QFETCH(int, entries);
+    QFETCH(int, bytes);
+    QFETCH(int, rows);
+    QFETCH(QString, message);
+    QJsonArray list;
+    for (int i = 0; i < entries; ++i)
+        list.append(entry(QString::number(i), {file("pack.bin")}));
+    QByteArray json = doc(list);
+    if (bytes > 0)
+        json += QByteArray(bytes - json.size(), ' ');
+    open();
+    if (rows == 0)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("OTA list: refused"));
+    finishList(json);
+    QCOMPARE(table()->rowCount(), rows);
+    QCOMPARE(this->message(), message);
+}
+
+void TestOtaAvailableSwList::listAddress_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<bool>("started");
+    QTest::newRow("http") << "http://127.0.0.1:9/list.json" << true;
+    QTest::newRow("HTTPS") << "HTTPS://127.0.0.1:9/list.json" << true;
+    QTest::newRow("file") << "file:///etc/passwd" << false;
+    QTest::newRow("an option") << "--output=/etc/passwd" << false;
+}
+
+void TestOtaAvailableSwList::listAddress()
+{
+    QFETCH(QString, url);
+    QFETCH(bool, started);
+    panekit::control::saveSetting(SetupStrIdConst::otaListUrl, url);
+    if (!started)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("OTA list: refusing the address"));
+    open();
+    const auto runs = RecordingRunner::global().runsOf("downloadclient");
+    QCOMPARE(runs.size(), started ? 1 : 0);
+    if (started)
+        QCOMPARE(runs.first().arguments.first(), url);
+    else
+        QTRY_COMPARE(message(), ListFailed);
+}
+
+void TestOtaAvailableSwList::stalledListFails()
+{
+    panekit::ProgramResult lost;
+    lost.started = true;
+    lost.exitCode = 1;
+    RecordingRunner::global().setResult(panekit::programs::Ping, lost);
+    open();
+    QTimer *stall = nullptr;
+    for (QTimer *t : m_view->findChildren<QTimer *>()) {
+        if (t->interval() == 30000)
+            stall = t;
+    }
+    QVERIFY(stall && stall->isActive() && stall->isSingleShot());
+    // Progress starts the 30 s afresh.
+    MFileDownloader *downloader = m_view->findChild<MFileDownloader *>();
+    stall->stop();
+    emit downloader->downloadProgress("otaConfigureFile", 10.0f);
+    QVERIFY(stall->isActive());
+
+    QVERIFY(pk::fireTimer(stall));
+    QCOMPARE(message(), ListFailed);
+    // A word from the agent that was already on its way changes nothing.
+    m_root->put(OtaDir, QStringLiteral("otaConfigureFile:") + QString::fromUtf8(doc({entry("1", {file("a.bin")})})));
+    emit downloader->downloadStatus("otaConfigureFile", MFileCopyDownloadFinished);
+    emit downloader->downloadStatus("otaConfigureFile", MFileCopyDownloadFailed);
+    QCOMPARE(table()->rowCount(), 0);
+    QTRY_COMPARE(message(), QStringLiteral("Network connection is abnormal, please check the network."));
+    QTest::qWait(50);  // a second probe would have run by now
+    QCOMPARE(RecordingRunner::global().runsOf(panekit::programs::Ping).size(), 1);
+    // The stalled download is gone, its agent with it; nothing restarts the timer.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(m_view->findChildren<MFileDownloader *>().size(), 0);
+    QVERIFY(!stall->isActive());
+    QVERIFY(!RecordingRunner::global().runsOf("downloadclient").first().handle);
+}
+
+void TestOtaAvailableSwList::directoryFixedForTheDownload()
+{
+    m_root->medium("/media/sda1", {"SOFTWARE_INFO.BIN:the user's"});
+    open();
+    finishList(doc({entry("1", {file("VELMAR_PACK.BIN"), file("SOFTWARE_INFO.BIN")})}));
+    choose(0);
+    // A stick taken up by the USB check in the middle of the download.
+    AppData::GetInstance()->updateDir = "/media/sda1";
+    m_root->put(OtaDir, "VELMAR_PACK.BIN:pack");
+    status("VELMAR_PACK.BIN", 1);
+    const auto runs = RecordingRunner::global().runsOf("downloadclient");
+    QCOMPARE(QFileInfo(runs.last().arguments.at(1)).absolutePath(), m_root->path(OtaDir));
+    m_root->put(OtaDir, "SOFTWARE_INFO.BIN:info");
+    status("SOFTWARE_INFO.BIN", 1);
+    auto *layer = kxappframework::UIManager::getUIHerarchy(0);
+    QTRY_VERIFY(!layer->findChild<ComProgressBarDialog *>());
+    // Verified where it was saved, but not handed over from another place.
+    QCOMPARE(promptText(), QStringLiteral("The storage for the upgrade files changed during the download, please "
+                                          "start the upgrade again."));
+    QVERIFY(m_view);
+    QCOMPARE(layer->findChildren<SystemUpdateCheck *>().size(), 0);
+    QCOMPARE(AppData::GetInstance()->updateDir, QStringLiteral("/media/sda1"));
+    QCOMPARE(m_root->read("/media/sda1/SOFTWARE_INFO.BIN"), QByteArray("the user's"));
 }
 
 PK_TEST_MAIN(TestOtaAvailableSwList)

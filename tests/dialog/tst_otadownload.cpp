@@ -18,6 +18,7 @@
 #include "dialog/comprogressbardialog/comprogressbardialog.h"
 #include "dialog/otaavailableswlist/otaavailableswlist.h"
 #include "dialog/systemupdatecheck/systemupdatecheck.h"
+#include "util/programs.h"
 
 #include "appdata/appdata.h"
 #include "appframework/uimanager.h"
@@ -65,7 +66,7 @@ public:
 private:
     panekit::ProgramRunner &runner(const QString &program)
     {
-        if (program == QLatin1String("ping"))
+        if (program == QLatin1String(panekit::programs::Ping))
             return RecordingRunner::global();
         return m_real;
     }
@@ -305,11 +306,11 @@ void TestOtaDownload::failedListRunsTheProbe()
     lost.started = true;
     lost.exitCode = 1;
     lost.output = "100% packet loss";
-    RecordingRunner::global().setResult("ping", lost);
+    RecordingRunner::global().setResult(panekit::programs::Ping, lost);
     openAndWaitForList();  // nothing is served: 404
     QTRY_COMPARE(m_view->findChild<QLabel *>("msgLabel")->text(),
                  QStringLiteral("Network connection is abnormal, please check the network."));
-    QCOMPARE(RecordingRunner::global().runsOf("ping").size(), 1);
+    QCOMPARE(RecordingRunner::global().runsOf(panekit::programs::Ping).size(), 1);
 }
 
 void TestOtaDownload::fullUpdateDirectory()

@@ -9,6 +9,7 @@
 
 #include "base/basecontrol/basecontrol.h"
 #include "dialog/systemupdatecheck/systemupdatecheck.h"
+#include "util/programs.h"
 
 #include "appdata/appdata.h"
 #include "appframework/uimanager.h"
@@ -89,6 +90,8 @@ private slots:
     void mcuBoxStaysOnMedium();
     void unmount_data();
     void unmount();
+    void unmountDuringStart_data();
+    void unmountDuringStart();
     void autoConfirm();
     void autoConfirmFollowsOkButton();
     void answersEndTimers_data();
@@ -399,6 +402,56 @@ void TestSystemUpdateCheck::unmount()
     QCOMPARE(m_dialog.isNull(), closes);
 }
 
+void TestSystemUpdateCheck::unmountDuringStart_data()
+{
+    QTest::addColumn<int>("mask");
+    QTest::addColumn<QString>("stage");   // "asking", "notice" (its timer runs) or "started"
+    QTest::addColumn<QString>("after");   // "gone", "gone, told" or "kept"
+
+    QTest::newRow("1 asking: closes") << 1 << "asking" << "gone";
+    QTest::newRow("1 during the notice: sound back, told") << 1 << "notice" << "gone, told";
+    QTest::newRow("16 during the notice: sound back, told") << 16 << "notice" << "gone, told";
+    QTest::newRow("8 during the DAB start: sound back, told") << 8 << "notice" << "gone, told";
+    QTest::newRow("1 after the application start: nothing") << 1 << "started" << "kept";
+    QTest::newRow("16 after the pack start: nothing") << 16 << "started" << "kept";
+}
+
+void TestSystemUpdateCheck::unmountDuringStart()
+{
+    QFETCH(int, mask);
+    QFETCH(QString, stage);
+    QFETCH(QString, after);
+    PlatformControl::testSetUserUpdateData(PlatformControl::DevTypeUsb, "usb!");
+    SystemUpdateCheck *dialog = newDialog(mask);
+    QVERIFY(connect(FileDeviceParser::getInstance().data(), SIGNAL(deviceUnMounted(AppMediaType,QString)), dialog,
+                    SLOT(deviceUnMountedSlot(AppMediaType,QString))));
+    QSignalSpy dab(&BaseControl::getInstance()->mAppControl, SIGNAL(dabUpdateStart()));
+    QVERIFY(dab.isValid());
+    if (stage != "asking")
+        dialog->startUpdate();
+    const int startTimer = update::timerWithInterval(dialog, mask == 8 ? 1500 : 3000);
+    if (stage == "started")
+        pk::fireTimer(dialog, startTimer);
+    else if (stage == "notice")
+        QVERIFY(startTimer);
+    standin::Record::clear();
+
+    FileDeviceParser::testUnmount(AppMediaUsb, Dev);
+    // A start step that was still to come never comes.
+    if (m_dialog && startTimer)
+        pk::fireTimer(dialog, startTimer);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    QCOMPARE(m_dialog ? QStringLiteral("kept") : QStringLiteral("gone"), after.section(',', 0, 0));
+    const QStringList expected = after == "gone, told" ? QStringList{"audio setMute(false, false)"} : QStringList();
+    QCOMPARE(update::calls({"audio", "mcu", "activity", "platform", "vendor"}), expected);
+    QCOMPARE(dab.count(), 0);
+    bool told = false;
+    for (QLabel *l : UIManager::getUIHerarchy(0)->findChildren<QLabel *>())
+        told = told || (l->isVisible() && l->text() == "The upgrade could not be started, please try again.");
+    QCOMPARE(told, after.endsWith("told"));
+}
+
 void TestSystemUpdateCheck::autoConfirm()
 {
     // Without the marker nothing but the close timer runs.
@@ -473,7 +526,7 @@ void TestSystemUpdateCheck::confirmOnce()
     dialog->startUpdate();
     QVERIFY(!m_root->exists(Dev + "/_NO_MCU_UPDATE_FLAG.img"));
     QCOMPARE(update::calls({"audio", "vendor", "activity", "mcu"}), first);
-    QCOMPARE(RecordingRunner::global().runsOf("sync").size(), 1);
+    QCOMPARE(RecordingRunner::global().runsOf(panekit::programs::Sync).size(), 1);
 
     pk::fireTimer(dialog, update::timerWithInterval(dialog, 3000));
     QCOMPARE(standin::Record::count("mcu", "SendDataToMcu"), 1);
@@ -564,8 +617,8 @@ void TestSystemUpdateCheck::startSequence()
         QVERIFY(m_dialog->isHidden() || update::buttons(m_dialog).isEmpty());
     // Files are flushed after each flag written.
     const int syncs = ((mask & 3) == 1 ? 1 : 0) + ((mask & 16) ? 1 : 0);
-    QCOMPARE(RecordingRunner::global().runsOf("sync").size(), syncs);
-    for (const auto &run : RecordingRunner::global().runsOf("sync"))
+    QCOMPARE(RecordingRunner::global().runsOf(panekit::programs::Sync).size(), syncs);
+    for (const auto &run : RecordingRunner::global().runsOf(panekit::programs::Sync))
         QVERIFY(run.arguments.isEmpty());
 }
 
@@ -626,7 +679,7 @@ void TestSystemUpdateCheck::autoResetFlagErrors()
     QTest::ignoreMessage(QtWarningMsg, qPrintable(log));
     dialog->startUpdate();
     QCOMPARE(standin::Record::count("vendor", "saveVendorDataString"), saves);
-    QCOMPARE(RecordingRunner::global().runsOf("sync").size(), 1 + saves);
+    QCOMPARE(RecordingRunner::global().runsOf(panekit::programs::Sync).size(), 1 + saves);
     // The update goes on.
     QVERIFY(update::timerWithInterval(dialog, 3000));
 }

@@ -14,11 +14,11 @@ bool runQuietly(const QString &program, const QStringList &args)
 
 } // namespace
 
-SmallDisk::SmallDisk(int kib)
+SmallDisk::SmallDisk(int kib, Access access)
 {
+    const QString options = QString("size=%1k,mode=0700").arg(kib) + (access == ReadOnly ? ",ro" : "");
     if (m_dir.isValid())
-        m_mounted = runQuietly("mount", {"-t", "tmpfs", "-o", QString("size=%1k,mode=0700").arg(kib), "tmpfs",
-                                         m_dir.path()});
+        m_mounted = runQuietly("mount", {"-t", "tmpfs", "-o", options, "tmpfs", m_dir.path()});
 }
 
 SmallDisk::~SmallDisk()

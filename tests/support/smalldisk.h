@@ -6,12 +6,14 @@
 
 // A small, full-able file system for the tests of what happens when the
 // disk fills up: a tmpfs of the given size mounted on a temporary folder,
-// unmounted again on destruction. Where mounting is not allowed, isMounted()
+// unmounted again on destruction; read-only, for the tests of a folder no
+// one may write, root included. Where mounting is not allowed, isMounted()
 // is false and the test skips with a message.
 class SmallDisk
 {
 public:
-    explicit SmallDisk(int kib);
+    enum Access { ReadWrite, ReadOnly };
+    explicit SmallDisk(int kib, Access access = ReadWrite);
     ~SmallDisk();
 
     bool isMounted() const { return m_mounted; }
