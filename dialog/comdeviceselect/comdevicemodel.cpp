@@ -1,6 +1,6 @@
 #include "dialog/comdeviceselect/comdevicemodel.h"
 
-#include "widgets/kxtablelist.h"
+#include "dialog/comdialogkit/tablelistroles.h"
 
 ComDeviceModel::ComDeviceModel(ComDeviceSelect::ComDeviceType type, QObject *parent)
     : QAbstractListModel(parent)
@@ -41,13 +41,13 @@ QVariant ComDeviceModel::data(const QModelIndex &index, int role) const
         return QVariant();
     const ComDeviceInfo &device = m_devices.at(index.row());
     switch (role) {
-    case KxTableList::KindRole:
-        return int(KxTableList::TextItems);
-    case KxTableList::TextRole: {
+    case tablelistroles::KindRole:
+        return tablelistroles::TextRows;
+    case tablelistroles::TextRole: {
         const QString prefix = m_type == ComDeviceSelect::UsbDevice ? QStringLiteral("USB ") : QStringLiteral("Card ");
         return prefix + QChar(ushort('A' + device.index));
     }
-    case KxTableList::HighlightRole:
+    case tablelistroles::HighlightRole:
         return device.path == m_lightPath;
     default:
         return QVariant();

@@ -61,6 +61,7 @@ bool isFinalStatus(MFileCopyDownloadStatus status)
 
 void OtaAvailableSwList::startListDownload()
 {
+    // The list's address is the library's own setting, not one of the unit's keys.
     QString url = panekit::control::readSetting(SetupStrIdConst::otaListUrl).toString();
     const QString dir = usableUpdateDir();
     if (dir.isEmpty())
