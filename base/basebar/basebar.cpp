@@ -36,6 +36,8 @@ bool BaseBar::s_firstBar = true;
 namespace {
 
 const int kTpmsPollMs = 2000;
+// The image buttons' show mode (1 everywhere).
+const int kShowMode = 1;
 
 QVariant readSetting(const QString &key)
 {
@@ -236,7 +238,7 @@ void BaseBar::scaleToRect(const QRect &rect)
             child->setFont(font);
         }
         if (auto *button = qobject_cast<KxIconButton *>(child))
-            button->setShowMode(KxIconButton::ShowStretched);
+            button->setShowMode(kShowMode);
     }
 }
 

@@ -26,6 +26,8 @@ namespace {
 
 const int kVoiceKey = 0x110024C;
 const int kVolumeRepeatMs = 250;
+// The track group whose stream the volume button sets.
+const int kMainTrackGroup = 0;
 
 void mcuKey(int key, int value)
 {
@@ -78,7 +80,7 @@ void BaseBar::btnClicked(QString id)
         AudioControl *audio = AudioControl::getInstance();
         if (!AppData::GetInstance()->AudioInitOK() || !audio)
             return;
-        const QString stream = audio->getCurStreamType(AudioControl::AudioTagMain);
+        const QString stream = audio->getCurStreamType(AudioControl::AudioTag(kMainTrackGroup));
         const bool mute = audio->isMute();
         unsigned char volume = 0;
         audio->getVolumeByStreamType(stream.toUtf8().constData(), volume);

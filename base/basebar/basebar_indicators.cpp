@@ -8,6 +8,7 @@
 #include "base/basecontrol/basecontrol.h"
 #include "dialog/commessage/commessage.h"
 #include "util/logging.h"
+#include "util/picture.h"
 
 #include "appdata/appdata.h"
 #include "appframework/uimanager.h"
@@ -17,7 +18,6 @@
 #include "settings/setupstridconst.h"
 #include "widgets/kxbackgroundimage.h"
 #include "widgets/kxiconbutton.h"
-#include "widgets/kximage.h"
 #include "widgets/kxmultiplebutton.h"
 
 #include <QCoreApplication>
@@ -31,6 +31,8 @@ const char kNoPowerImage[] = ":/vexv2_images/nopower.png";
 const int kBattBlinkMs = 1200;
 // A notice time Qt would refuse (a negative one) stands for this.
 const int kDefaultNoticeMs = 3000;
+// The track groups asked for the streams that play, in this order.
+const int kPlayingTrackGroups[] = {2, 3, 0};
 
 bool readBoolSetting(const QString &key)
 {
@@ -129,8 +131,8 @@ void BaseBar::getActiveTracksStreamType(QMap<QString, int> &streams)
     if (!AppData::GetInstance()->AudioInitOK() || !audio)
         return;
     streams.clear();
-    for (AudioControl::AudioTag group : {AudioControl::AudioTagNavi, AudioControl::AudioTagPhone,
-                                         AudioControl::AudioTagMain}) {
+    for (const int trackGroup : kPlayingTrackGroups) {
+        const auto group = AudioControl::AudioTag(trackGroup);
         QStringList tracks;
         audio->getActiveTracksName(group, tracks);
         for (const QString &track : qAsConst(tracks)) {
@@ -299,9 +301,7 @@ void BaseBar::showSiriusXmTitle(KxRollingText *title, QLabel *titleBkg)
     title->setText(QString());
     if (!titleBkg)
         return;
-    KxImage logo;
-    logo.set(QStringLiteral(":/images/SiriusXM_LOGO2.png"));
-    const QPixmap pixmap = logo.pixmap();
+    const QPixmap pixmap = panekit::loadPicture(QStringLiteral(":/images/SiriusXM_LOGO2.png"));
     titleBkg->setPixmap(pixmap.isNull() ? pixmap : pixmap.scaled(122, 34, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     titleBkg->show();
 }

@@ -34,6 +34,8 @@ constexpr int HangUpKey = 190;
 constexpr int DataSubAutoTestSwitch = 2;
 
 const char *const Wlan = "wlan0";
+// The Wi-Fi type "wlan0" is enabled with.
+constexpr int WlanType = 1;
 
 unsigned char low(uint value)
 {
@@ -255,7 +257,7 @@ void BaseControl::openCloseBTWifi(bool open)
     if (!wifi)
         return;
     if (open) {
-        wifi->enable(Wlan, WifiControl::WifiHotspot);
+        wifi->enable(Wlan, WifiControl::WifiType(WlanType));
         return;
     }
     wifi->disable(Wlan);
@@ -270,7 +272,7 @@ void BaseControl::changeWifiSwitch(bool on)
     if (!wifi)
         return;
     if (on)
-        wifi->enable(Wlan, WifiControl::WifiHotspot);
+        wifi->enable(Wlan, WifiControl::WifiType(WlanType));
     else
         wifi->disable(Wlan);
     saveSetting(SetupStrIdConst::SetupWifiSwitch, on);

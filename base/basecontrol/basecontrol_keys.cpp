@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <type_traits>
 
 namespace {
 
@@ -96,6 +97,22 @@ constexpr int SetupAutoTestParam = 252;
 void startActivity(const QString &name)
 {
     kxappframework::ActivityManager::self()->startActivity(name, false);
+}
+
+// The audio service's filter record is known only by its shape: its first
+// field is the gain, a float. Its type is the one getFilter takes.
+template <typename Filter>
+void setFilterGain(AudioControl *audio, bool (AudioControl::*getFilter)(int, Filter &), int channel, float gain)
+{
+    static_assert(std::is_standard_layout<Filter>::value && sizeof(Filter) >= sizeof(float),
+                  "the gain is the filter record's first field");
+    Filter filter{};
+    // Only a filter read back is written: a failed read would otherwise
+    // clear the channel's other fields.
+    if (!(audio->*getFilter)(channel, filter))
+        return;
+    *reinterpret_cast<float *>(&filter) = gain;
+    audio->setFilter(channel, filter);
 }
 
 // A source key that found its device starts the source; without one it
@@ -192,13 +209,7 @@ void runSubwooferTest(int val)
             if (gain < -SubwooferGainLimit || gain > SubwooferGainLimit)
                 gain = 0;
             if (audio) {
-                AudioControl::AudioFilter filter;
-                // Only a filter read back is written: a failed read would
-                // otherwise clear the channel's other fields.
-                if (audio->getFilter(SubwooferChannel, filter)) {
-                    filter.gain = float(gain);
-                    audio->setFilter(SubwooferChannel, filter);
-                }
+                setFilterGain(audio, &AudioControl::getFilter, SubwooferChannel, float(gain));
                 audio->setSubWooferStatus(true);
             }
             saveSetting(SetupStrIdConst::setupSubwooferState, true);

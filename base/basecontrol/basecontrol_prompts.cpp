@@ -335,8 +335,9 @@ void BaseControl::TpmsConfirmClicked(ComDialog::BtnId id)
     if (id != ComDialog::BtnOk && id != ComDialog::BtnCancel)
         return;
     if (AppData *data = AppData::GetInstance()) {
-        data->setTpmsDontWarn(id == ComDialog::BtnOk);
-        qCDebug(lcPrompts) << "zzzzzzzzzzzzzzgetTpmsDontWarn" << (data->getTpmsDontWarn() ? "true" : "false")
+        const bool dontWarn = id == ComDialog::BtnOk;
+        data->setTpmsDontWarn(dontWarn);
+        qCDebug(lcPrompts) << "zzzzzzzzzzzzzzgetTpmsDontWarn" << (dontWarn ? "true" : "false")
                  << "TpmsConfirmClicked" << __LINE__;
     }
     closeObject(mModuleDialog);

@@ -15,8 +15,11 @@ QSharedPointer<QList<EntranceInfo_t>> getEntranceList()
     if (!infos)
         return list;
     for (const kxappframework::EntranceInfo &info : qAsConst(*infos)) {
-        if (info.flags & ShownKinds)
-            list->append({info.name, info.image, info.text, info.flags});
+        // The framework's record holds the same fields in the same order;
+        // only the order is relied on.
+        const auto &[name, image, text, flags] = info;
+        if (flags & ShownKinds)
+            list->append({name, image, text, flags});
     }
     return list;
 }

@@ -52,7 +52,9 @@ vKeyboard::vKeyboard(QWidget *parent)
     , m_form(new Ui_vKeyboard)
 {
     m_form->setupUi(this);
-    ComDialogKit::fitPointSize(m_form->KeyBtn_Search, m_form->KeyBtn_Search->displayText(), TextKeyPointSize);
+    // The text the form gave the Search key.
+    ComDialogKit::fitPointSize(m_form->KeyBtn_Search, QCoreApplication::translate("vKeyboard", "Search"),
+                               TextKeyPointSize);
     connectKeys(this);
 
     m_capsLockKey = findChild<KxIconButton *>(QStringLiteral("KeyBtn_CapsLock"));

@@ -1,8 +1,7 @@
 #include "dialog/comdeviceselect/comdevicemodel.h"
 
+#include "dialog/comdialogkit/tablelistroles.h"
 #include "util/logging.h"
-
-#include "widgets/kxtablelist.h"
 
 namespace {
 
@@ -62,13 +61,13 @@ QVariant ComDeviceModel::data(const QModelIndex &index, int role) const
         return QVariant();
     const ComDeviceInfo &device = m_devices.at(index.row());
     switch (role) {
-    case KxTableList::KindRole:
-        return int(KxTableList::TextItems);
-    case KxTableList::TextRole: {
+    case tablelistroles::KindRole:
+        return tablelistroles::TextRows;
+    case tablelistroles::TextRole: {
         const QString prefix = m_type == ComDeviceSelect::UsbDevice ? QStringLiteral("USB ") : QStringLiteral("Card ");
         return prefix + slotLetter(device.index);
     }
-    case KxTableList::HighlightRole:
+    case tablelistroles::HighlightRole:
         return device.path == m_lightPath;
     default:
         return QVariant();

@@ -4,6 +4,7 @@
 #include "dialog/comdeviceselect/setupdevicesmodel.h"
 #include "dialog/comdialogkit/comdialogkit.h"
 #include "ui_comdeviceselectform.h"
+#include "util/picture.h"
 
 #include "appframework/module.h"
 #include "appframework/modulemanager.h"
@@ -58,8 +59,9 @@ ComDeviceSelect::ComDeviceSelect(QStringList, ComDeviceSelect::ComDeviceType typ
     if (ComDialogKit::guardReverse(this, ui->outBackground, "ComDeviceSelect", __LINE__))
         return;
 
-    ui->deviceLogo->setIcon(pictureOf(type));
-    const QPixmap picture = ui->deviceLogo->iconPixmap();
+    const QString logo = pictureOf(type);
+    ui->deviceLogo->setIcon(logo);
+    const QPixmap picture = panekit::loadPicture(logo);
     ui->deviceLogo->setFixedHeight(picture.height());
     ui->deviceLogo->raise();
     ui->background->setFixedHeight(picture.height());

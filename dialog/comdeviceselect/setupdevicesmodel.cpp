@@ -1,7 +1,7 @@
 #include "dialog/comdeviceselect/setupdevicesmodel.h"
 
-#include "widgets/kximage.h"
-#include "widgets/kxtablelist.h"
+#include "dialog/comdialogkit/tablelistroles.h"
+#include "util/picture.h"
 
 #include <QCoreApplication>
 
@@ -9,9 +9,7 @@ SetupDevicesModel::SetupDevicesModel(QObject *parent)
     : QAbstractListModel(parent)
 {
     // The host's picture, loaded as the widget set loads its own.
-    KxImage light;
-    light.set(QStringLiteral(":/images/06_wifi_aa"));
-    m_lightPicture = light.pixmap();
+    m_lightPicture = panekit::loadPicture(QStringLiteral(":/images/06_wifi_aa"));
     // Rows without the highlight keep the same icon space.
     m_plainPicture = QPixmap(m_lightPicture.width(), m_lightPicture.height());
     m_plainPicture.fill(QColor(0, 0, 0, 0));
@@ -80,13 +78,13 @@ QVariant SetupDevicesModel::data(const QModelIndex &index, int role) const
         return QVariant();
     const bool lit = index.row() == m_lightRow;
     switch (role) {
-    case KxTableList::KindRole:
-        return int(KxTableList::PictureItems);
-    case KxTableList::PictureRole:
+    case tablelistroles::KindRole:
+        return tablelistroles::PictureRows;
+    case tablelistroles::PictureRole:
         return lit ? m_lightPicture : m_plainPicture;
-    case KxTableList::TextRole:
+    case tablelistroles::TextRole:
         return m_names.at(index.row());
-    case KxTableList::HighlightRole:
+    case tablelistroles::HighlightRole:
         return lit;
     default:
         return QVariant();

@@ -175,9 +175,10 @@ void ComKeyboard::setBoard(int mode, const char *const *texts, bool capsKey, con
     }
     m_modeKey->setNormalImage(QLatin1String(capsKey ? CapsImage : KeyImage));
     m_modeKey->setPressImage(QLatin1String(capsKey ? CapsPressedImage : KeyImage));
-    m_modeKey->setDisplayText(QLatin1String(modeText));
+    const QString modeKeyText = QLatin1String(modeText);
+    m_modeKey->setDisplayText(modeKeyText);
     // "#+=" and "123" are wider than the small key at the keys' size.
-    ComDialogKit::fitPointSize(m_modeKey, m_modeKey->displayText(), KeyFontSize);
+    ComDialogKit::fitPointSize(m_modeKey, modeKeyText, KeyFontSize);
     m_switchKey->setDisplayText(QLatin1String(switchText));
     update();
 }

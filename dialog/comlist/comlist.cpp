@@ -1,5 +1,6 @@
 #include "dialog/comlist/comlist.h"
 
+#include "dialog/comdialogkit/tablelistroles.h"
 #include "dialog/comlist/comlistmodel.h"
 
 #include "widgets/kxtablelist.h"
@@ -70,7 +71,7 @@ void ComList::itemClied(QModelIndex index)
     if (!index.isValid() || index.row() < 0 || index.column() < 0 || !m_model)
         return;
     // A row the model has no name for (a count set past the data) reports nothing.
-    const QVariant name = index.data(KxTableList::TextRole);
+    const QVariant name = index.data(tablelistroles::TextRole);
     if (!name.isValid())
         return;
     emit itemClicked(m_title, name.toString());

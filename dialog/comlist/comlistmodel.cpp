@@ -1,6 +1,6 @@
 #include "dialog/comlist/comlistmodel.h"
 
-#include "widgets/kxtablelist.h"
+#include "dialog/comdialogkit/tablelistroles.h"
 
 ComListModel::ComListModel(QObject *parent)
     : QAbstractListModel(parent)
@@ -37,11 +37,11 @@ QVariant ComListModel::data(const QModelIndex &index, int role) const
     if (!index.isValid() || row < 0 || row >= m_rowCount || row >= m_names.size())
         return QVariant();
     switch (role) {
-    case KxTableList::KindRole:
-        return int(KxTableList::PictureItems);
-    case KxTableList::PictureRole:
+    case tablelistroles::KindRole:
+        return tablelistroles::PictureRows;
+    case tablelistroles::PictureRole:
         return m_pictures.at(row);
-    case KxTableList::TextRole:
+    case tablelistroles::TextRole:
         return m_names.at(row);
     default:
         return QVariant();

@@ -10,6 +10,8 @@ namespace {
 
 const int HideDelayMSecs = 200;
 const int SpinMSecs = 100;
+// The loading ring's steps run from 0 to this.
+const int LastStep = 100;
 
 } // namespace
 
@@ -45,7 +47,7 @@ void ComLoading::setStartLight(bool on)
 
 void ComLoading::setProgress(int step)
 {
-    if (step >= 0 && step <= KxLoadingRound::StepCount)
+    if (step >= 0 && step <= LastStep)
         m_form->loadingRound->setIndex(step);
 }
 

@@ -9,6 +9,8 @@
 namespace {
 
 const int TitlePointSize = 36;
+// The Return button's string position.
+const int ReturnStringPosition = 0;
 
 } // namespace
 
@@ -24,7 +26,7 @@ ComTitle::ComTitle(QWidget *parent, QString title)
     m_returnBtn->setMinimumSize(240, 60);
     m_returnBtn->setMaximumSize(260, 60);
     m_returnBtn->setFont(font);
-    m_returnBtn->setStringPosition(KxHorStrButton::StrOnPixmap);
+    m_returnBtn->setStringPosition(ReturnStringPosition);
     m_returnBtn->setNormalPixmap(QStringLiteral(":/comimage/05_prev_n.png"));
     m_returnBtn->setPressPixmap(QStringLiteral(":/comimage/05_prev_d.png"));
     m_returnBtn->setDisablePixmap(QStringLiteral(":/comimage/05_prev_g.png"));

@@ -34,6 +34,8 @@ constexpr int PromptMs = 3000;
 // A list beyond these is no list a server means: it is refused whole.
 constexpr qint64 MaxListBytes = 1024 * 1024;
 constexpr int MaxListEntries = 500;
+// The Upgrade buttons' string position.
+constexpr int UpgradeStringPosition = 1;
 
 // A file name from the list is used only as one plain name inside the
 // update directory, and never as the list file's own name.
@@ -190,7 +192,7 @@ void OtaAvailableSwList::addListItem(int first)
         auto *button = new KxHorStrButton(cell);
         button->setObjectName(QStringLiteral("detailBtn"));
         button->setMinimumSize(140, 50);
-        button->setStringPosition(KxHorStrButton::StrLeftOfPixmap);
+        button->setStringPosition(UpgradeStringPosition);
         button->setDisplayString(tr("Upgrade"));
         button->setNormalPixmap(QStringLiteral(":/comimage/next_n.png"));
         button->setPressPixmap(QStringLiteral(":/comimage/next_p.png"));

@@ -53,6 +53,7 @@ bool isFinalStatus(MFileCopyDownloadStatus status)
 
 void OtaAvailableSwList::startListDownload()
 {
+    // The list's address is the library's own setting, not one of the unit's keys.
     QString url = panekit::control::readSetting(SetupStrIdConst::otaListUrl).toString();
     if (!url.isEmpty() && !isDownloadUrl(url)) {
         qCWarning(lcUpdate) << "OTA list: refusing the address" << url.left(256);

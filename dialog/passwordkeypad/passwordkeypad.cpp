@@ -12,6 +12,12 @@ namespace {
 const QChar MaskChar = QLatin1Char('*');
 const char SettingsGroup[] = "panekit";
 
+// The application data store's factory modes, 1 to 4.
+constexpr AppData::MM_FactoryMode factoryMode(int mode)
+{
+    return AppData::MM_FactoryMode(mode);
+}
+
 struct ServiceCode
 {
     const char *key;
@@ -20,11 +26,11 @@ struct ServiceCode
     bool togglesMicGain;
 };
 
-const ServiceCode DefaultCode = {"serviceCodeDefault", "6193", AppData::MM_FACTORY_MODE_2, false};
+const ServiceCode DefaultCode = {"serviceCodeDefault", "6193", factoryMode(2), false};
 const ServiceCode ServiceCodes[] = {
-    {"serviceCode1", "480957", AppData::MM_FACTORY_MODE_1, false},
-    {"serviceCode2", "736084", AppData::MM_FACTORY_MODE_3, true},
-    {"serviceCode3", "529670", AppData::MM_FACTORY_MODE_4, false},
+    {"serviceCode1", "480957", factoryMode(1), false},
+    {"serviceCode2", "736084", factoryMode(3), true},
+    {"serviceCode3", "529670", factoryMode(4), false},
 };
 
 bool allDigits(const QString &code)

@@ -23,6 +23,8 @@ bool SystemUpdateCheck::bIsHaveInstance = false;
 namespace {
 
 constexpr int AutoUpdateMs = 10000;
+// Kind of a mounted medium: a USB stick.
+constexpr int UsbMedium = 1;
 const QRect DialogRect(300, 170, 790, 396);
 
 int renameIfPresent(const QString &dir, const QString &from, const QString &to)
@@ -174,7 +176,7 @@ void SystemUpdateCheck::stopAutoUpdate()
 
 void SystemUpdateCheck::deviceUnMountedSlot(AppMediaType type, QString name)
 {
-    if (type != AppMediaUsb || name != m_devName)
+    if (type != AppMediaType(UsbMedium) || name != m_devName)
         return;
     // Once the start has gone out the update runs on; the hidden dialog
     // stays, so that no other opens.

@@ -35,6 +35,12 @@ constexpr int BlackScreenMs = 3000;
 constexpr int SyncTimeoutMs = 20000;
 constexpr int FailurePromptMs = 3000;
 const char NoMcuFlagName[] = "_NO_MCU_UPDATE_FLAG.img";
+// Positions of the vendor data area written at the start of an update.
+constexpr int VendorUserUpdateData = 0;
+constexpr int VendorAutoResetWhenUpgradeEnd = 162;
+// Kinds of user update data.
+constexpr int UpdateDataOta = 5;
+constexpr int UpdateDataUsb = 7;
 
 void setMute(bool mute)
 {
@@ -126,7 +132,8 @@ void SystemUpdateCheck::writeAutoResetFlag()
     std::fflush(stdout);
     int offset = 0;
     int length = 0;
-    if (VendorDataControl::getVendorPosOffset(VendorDataControl::VendorPosAutoResetWhenUpgradeEnd, offset, length) != 0
+    if (VendorDataControl::getVendorPosOffset(VendorDataControl::VendorPos(VendorAutoResetWhenUpgradeEnd), offset,
+                                              length) != 0
         || length <= 0) {
         qCWarning(lcUpdate) << "[SystemUpdate] get AutoResetWhenUpgradeEnd position error.";
         return;
@@ -194,8 +201,7 @@ void SystemUpdateCheck::velmarUpdateStart()
         failStart();
         return;
     }
-    const PlatformControl::DevType kind =
-        AppData::GetInstance()->otaFlag == 1 ? PlatformControl::DevTypeOta : PlatformControl::DevTypeUsb;
+    const auto kind = PlatformControl::DevType(AppData::GetInstance()->otaFlag == 1 ? UpdateDataOta : UpdateDataUsb);
     PlatformControl *platform = PlatformControl::getInstance();
     const QByteArray data = platform ? platform->getUserUpdateData(kind, SetupStrIdConst::setupLangEnglish) : QByteArray();
     if (data.isEmpty()) {
@@ -205,7 +211,7 @@ void SystemUpdateCheck::velmarUpdateStart()
     }
     int offset = 0;
     int length = 0;
-    if (VendorDataControl::getVendorPosOffset(VendorDataControl::VendorPosUserUpdateData, offset, length) != 0
+    if (VendorDataControl::getVendorPosOffset(VendorDataControl::VendorPos(VendorUserUpdateData), offset, length) != 0
         || length < 0) {
         failStart();
         return;

@@ -1,6 +1,8 @@
 #ifndef APPDATA_H
 #define APPDATA_H
 
+#include "record/standinonly.h"
+
 #include <QString>
 
 #include <atomic>
@@ -22,11 +24,11 @@ class AppData
 public:
     // Values of the factory mode, 1 to 4 (0: not in a factory mode).
     enum MM_FactoryMode {
-        MM_FACTORY_MODE_NONE = 0,
-        MM_FACTORY_MODE_1 = 1,
-        MM_FACTORY_MODE_2 = 2,
-        MM_FACTORY_MODE_3 = 3,
-        MM_FACTORY_MODE_4 = 4
+        MM_FACTORY_MODE_NONE PK_STANDIN_ONLY = 0,
+        MM_FACTORY_MODE_1 PK_STANDIN_ONLY = 1,
+        MM_FACTORY_MODE_2 PK_STANDIN_ONLY = 2,
+        MM_FACTORY_MODE_3 PK_STANDIN_ONLY = 3,
+        MM_FACTORY_MODE_4 PK_STANDIN_ONLY = 4
     };
 
     static AppData *GetInstance();
@@ -41,9 +43,9 @@ public:
     bool getIsReversing() const { return m.reversing; }
     void setIsReversing(bool reversing) { m.reversing = reversing; }
     // Written by the video path, possibly from another thread.
-    bool getIsFastReversing() const { return m_fastReversing; }
+    PK_STANDIN_ONLY bool getIsFastReversing() const { return m_fastReversing; }
     void setIsFastReversing(bool reversing) { m_fastReversing = reversing; }
-    int getBootIsReversing() const { return m.bootReversing; }
+    PK_STANDIN_ONLY int getBootIsReversing() const { return m.bootReversing; }
     void setBootIsReversing(int reversing) { m.bootReversing = reversing; }
     bool getIsClockPageBeforeReverse() const { return m.clockPageBeforeReverse; }
     void setIsClockPageBeforeReverse(bool shown) { m.clockPageBeforeReverse = shown; }
@@ -52,7 +54,7 @@ public:
     short VEXCameraType() const { return m.vexCameraType; }
     void setVEXCameraType(short type) { m.vexCameraType = type; }
     unsigned char userCamera() const { return m.userCamera; }
-    void setUserCamera(unsigned char camera) { m.userCamera = camera; }
+    PK_STANDIN_ONLY void setUserCamera(unsigned char camera) { m.userCamera = camera; }
     int get_turnlightState() const { return m.turnlightState; }
     void set_turnlightState(int state) { m.turnlightState = state; }
 
@@ -62,62 +64,62 @@ public:
     int curAudioSource() const { return m.curAudioSource; }
     void setCurAudioSource(int source) { m.curAudioSource = source; }
     int getLastSource() const { return m.lastSource; }
-    void setLastSource(int source) { m.lastSource = source; }
+    PK_STANDIN_ONLY void setLastSource(int source) { m.lastSource = source; }
     QString GetCurSourceName() const { return m.curSourceName; } // the activity in front
-    void setCurSourceName(const QString &name) { m.curSourceName = name; }
+    PK_STANDIN_ONLY void setCurSourceName(const QString &name) { m.curSourceName = name; }
     QString GetCurAduioSrcName() const; // activity name of the current audio source
     QString GetSourceName(int source) const; // empty for an id without an activity
     bool isAudioSource(int source) const;
     bool isCP_AA_SOURCE(int source) const; // 52 Android Auto, 53 Apple CarPlay
     bool getSrcCanbeStarted() const { return m.srcCanbeStarted; }
-    void setSrcCanbeStarted(bool canBeStarted) { m.srcCanbeStarted = canBeStarted; }
+    PK_STANDIN_ONLY void setSrcCanbeStarted(bool canBeStarted) { m.srcCanbeStarted = canBeStarted; }
     bool isHomeActivity() const { return m.homeActivity; }
-    void setIsHomeActivity(bool home) { m.homeActivity = home; }
-    int getLastAudioSourceAfterFakepower() const { return m.lastAudioSourceAfterFakepower; }
+    PK_STANDIN_ONLY void setIsHomeActivity(bool home) { m.homeActivity = home; }
+    PK_STANDIN_ONLY int getLastAudioSourceAfterFakepower() const { return m.lastAudioSourceAfterFakepower; }
     void setLastAudioSourceAfterFakepower(int source) { m.lastAudioSourceAfterFakepower = source; }
-    int getStartActivityParam() const { return m.startActivityParam; }
+    PK_STANDIN_ONLY int getStartActivityParam() const { return m.startActivityParam; }
     void setStartActivityParam(int param) { m.startActivityParam = param; }
-    int getStartPasswordParam() const { return m.startPasswordParam; }
+    PK_STANDIN_ONLY int getStartPasswordParam() const { return m.startPasswordParam; }
     void setStartPasswordParam(int param) { m.startPasswordParam = param; }
-    int getWhichModeToEnter() const { return m.whichModeToEnter; }
+    PK_STANDIN_ONLY int getWhichModeToEnter() const { return m.whichModeToEnter; }
     void setWhichModeToEnter(int mode) { m.whichModeToEnter = mode; }
     int DabOrFmSrc() const { return m.dabOrFmSrc; }
-    void setDabOrFmSrc(int source) { m.dabOrFmSrc = source; }
+    PK_STANDIN_ONLY void setDabOrFmSrc(int source) { m.dabOrFmSrc = source; }
     bool RdsTaFlag() const { return m.rdsTaFlag; }
     void setRdsTaFlag(bool flag) { m.rdsTaFlag = flag; }
     // ID3 title of the current audio source; clearID3Info with the current
     // audio source or 65535 (all) empties it.
     QString title() const { return m.title; }
-    void setTitle(const QString &title) { m.title = title; }
+    PK_STANDIN_ONLY void setTitle(const QString &title) { m.title = title; }
     void clearID3Info(int source);
-    int lastClearedID3Info() const { return m.lastClearedID3Info; } // the last source passed, -1 when none
-    QString getDefaultRadioText() const { return m.defaultRadioText; }
+    PK_STANDIN_ONLY int lastClearedID3Info() const { return m.lastClearedID3Info; } // the last source passed, -1 when none
+    PK_STANDIN_ONLY QString getDefaultRadioText() const { return m.defaultRadioText; }
     void setDefaultRadioText(const QString &text) { m.defaultRadioText = text; }
 
     // Connected devices.
     bool isHaveUSB() const { return m.haveUSB; }
-    void setIsHaveUSB(bool have) { m.haveUSB = have; }
+    PK_STANDIN_ONLY void setIsHaveUSB(bool have) { m.haveUSB = have; }
     bool isHaveSD() const { return m.haveSD; }
-    void setIsHaveSD(bool have) { m.haveSD = have; }
+    PK_STANDIN_ONLY void setIsHaveSD(bool have) { m.haveSD = have; }
     bool isHaveIpod() const { return m.haveIpod; }
-    void setIsHaveIpod(bool have) { m.haveIpod = have; }
+    PK_STANDIN_ONLY void setIsHaveIpod(bool have) { m.haveIpod = have; }
     int getDiscLoaderState() const { return m.discLoaderState; } // 0: no disc
-    void setDiscLoaderState(int state) { m.discLoaderState = state; }
+    PK_STANDIN_ONLY void setDiscLoaderState(int state) { m.discLoaderState = state; }
     bool getIsA2dpConnected() const { return m.a2dpConnected; }
-    void setIsA2dpConnected(bool connected) { m.a2dpConnected = connected; }
+    PK_STANDIN_ONLY void setIsA2dpConnected(bool connected) { m.a2dpConnected = connected; }
     bool isHaveCarplay() const { return m.haveCarplay; }
-    void setIsHaveCarplay(bool have) { m.haveCarplay = have; }
+    PK_STANDIN_ONLY void setIsHaveCarplay(bool have) { m.haveCarplay = have; }
     bool isHaveAndroidAuto() const { return m.haveAndroidAuto; }
-    void setIsHaveAndroidAuto(bool have) { m.haveAndroidAuto = have; }
+    PK_STANDIN_ONLY void setIsHaveAndroidAuto(bool have) { m.haveAndroidAuto = have; }
     bool isHaveAutoLink() const { return m.haveAutoLink; }
-    void setIsHaveAutoLink(bool have) { m.haveAutoLink = have; }
+    PK_STANDIN_ONLY void setIsHaveAutoLink(bool have) { m.haveAutoLink = have; }
     unsigned long long getAADeviceMac() const { return m.aaDeviceMac; }
-    void setAADeviceMac(unsigned long long mac) { m.aaDeviceMac = mac; }
-    int getCanBeAutoConnect() const { return m.canBeAutoConnect; }
+    PK_STANDIN_ONLY void setAADeviceMac(unsigned long long mac) { m.aaDeviceMac = mac; }
+    PK_STANDIN_ONLY int getCanBeAutoConnect() const { return m.canBeAutoConnect; }
     void setCanBeAutoConnect(int can) { m.canBeAutoConnect = can; }
-    int getCanBeAutoConnectAA() const { return m.canBeAutoConnectAA; }
+    PK_STANDIN_ONLY int getCanBeAutoConnectAA() const { return m.canBeAutoConnectAA; }
     void setCanBeAutoConnectAA(int can) { m.canBeAutoConnectAA = can; }
-    bool getFRXDialog() const { return m.frxDialog; }
+    PK_STANDIN_ONLY bool getFRXDialog() const { return m.frxDialog; }
     void setFRXDialog(bool shown) { m.frxDialog = shown; }
 
     // Split screen.
@@ -131,19 +133,19 @@ public:
     void setKeepLeftSource(bool keep) { m.keepLeftSource = keep; }
     // The answer a test set, for every source.
     bool checkIsSupportSplitScreen(int) const { return m.supportSplitScreen; }
-    void setSupportSplitScreen(bool supported) { m.supportSplitScreen = supported; }
+    PK_STANDIN_ONLY void setSupportSplitScreen(bool supported) { m.supportSplitScreen = supported; }
 
     // Phone state. Call status: 1 idle, 2 incoming, 3 outgoing, 4 active.
     int phoneCallStatus() const { return m.phoneCallStatus; }
     void setPhoneCallStatus(int status) { m.phoneCallStatus = status; }
     int cpPhoneCallStatus() const { return m.cpPhoneCallStatus; }
-    void setCpPhoneCallStatus(int status) { m.cpPhoneCallStatus = status; }
+    PK_STANDIN_ONLY void setCpPhoneCallStatus(int status) { m.cpPhoneCallStatus = status; }
     int getSiriStatus() const { return m.siriStatus; }
-    void setSiriStatus(int status) { m.siriStatus = status; }
+    PK_STANDIN_ONLY void setSiriStatus(int status) { m.siriStatus = status; }
     bool naviIsRunning() const { return m.naviIsRunning; }
-    void setNaviIsRunning(bool running) { m.naviIsRunning = running; }
+    PK_STANDIN_ONLY void setNaviIsRunning(bool running) { m.naviIsRunning = running; }
     bool isNaviAnnounce() const { return m.naviAnnounce; }
-    void setIsNaviAnnounce(bool announce) { m.naviAnnounce = announce; }
+    PK_STANDIN_ONLY void setIsNaviAnnounce(bool announce) { m.naviAnnounce = announce; }
 
     // Mute.
     bool muteState() const { return m.muteState; }
@@ -152,48 +154,48 @@ public:
     void setIsMutebefore(bool mute) { m.muteBefore = mute; }
     bool isMuteForLoudness() const { return m.muteForLoudness; }
     void setIsMuteForLoudness(bool mute) { m.muteForLoudness = mute; }
-    bool getIsMuteForFakePowerOff() const { return m.muteForFakePowerOff; }
+    PK_STANDIN_ONLY bool getIsMuteForFakePowerOff() const { return m.muteForFakePowerOff; }
     void setIsMuteForFakePowerOff(bool mute) { m.muteForFakePowerOff = mute; }
 
     // Power, illumination and machine state.
     bool AudioInitOK() const { return m.audioInitOK; }
-    void setAudioInitOK(bool ok) { m.audioInitOK = ok; }
+    PK_STANDIN_ONLY void setAudioInitOK(bool ok) { m.audioInitOK = ok; }
     bool isReadyReceiveMachineState() const { return m.readyReceiveMachineState; }
-    void setIsReadyReceiveMachineState(bool ready) { m.readyReceiveMachineState = ready; }
-    bool getIsFakePowerOff() const { return m.fakePowerOff; }
+    PK_STANDIN_ONLY void setIsReadyReceiveMachineState(bool ready) { m.readyReceiveMachineState = ready; }
+    PK_STANDIN_ONLY bool getIsFakePowerOff() const { return m.fakePowerOff; }
     void setIsFakePowerOff(bool off) { m.fakePowerOff = off; }
-    bool getAccState() const { return m.accState; }
+    PK_STANDIN_ONLY bool getAccState() const { return m.accState; }
     void setAccState(bool state) { m.accState = state; }
-    bool getIsParking() const { return m.parking; }
+    PK_STANDIN_ONLY bool getIsParking() const { return m.parking; }
     void setIsParking(bool parking) { m.parking = parking; }
-    bool getIlluminationStatus() const { return m.illuminationStatus; }
+    PK_STANDIN_ONLY bool getIlluminationStatus() const { return m.illuminationStatus; }
     void setIlluminationStatus(bool on) { m.illuminationStatus = on; }
     bool getIsIlluminationOn() const { return m.illuminationOn; }
     void setIsIlluminationOn(bool on) { m.illuminationOn = on; }
     unsigned char dimmerTimeState() const { return m.dimmerTimeState; }
     void setDimmerTimeState(unsigned char state) { m.dimmerTimeState = state; }
-    int getBrightnessDafult() const { return m.brightnessDefault; }
+    PK_STANDIN_ONLY int getBrightnessDafult() const { return m.brightnessDefault; }
     void setBrightnessDafult(int level) { m.brightnessDefault = level; }
 
     // Update, factory and test state.
     bool getIsUpdating() const { return m.updating; }
-    void setIsUpdating(bool updating) { m.updating = updating; }
-    int getUpdateType() const { return m.updateType; }
+    PK_STANDIN_ONLY void setIsUpdating(bool updating) { m.updating = updating; }
+    PK_STANDIN_ONLY int getUpdateType() const { return m.updateType; }
     void setUpdateType(int mask) { m.updateType = mask; }
     int getMcuType() const { return m.mcuType; }
-    void setMcuType(int type) { m.mcuType = type; }
+    PK_STANDIN_ONLY void setMcuType(int type) { m.mcuType = type; }
     QString getMcuUpdateFileName() const { return m.mcuUpdateFileName; }
-    void setMcuUpdateFileName(const QString &name) { m.mcuUpdateFileName = name; }
+    PK_STANDIN_ONLY void setMcuUpdateFileName(const QString &name) { m.mcuUpdateFileName = name; }
     int getFactoryMode() const { return m.factoryMode; }
     void setFactoryMode(MM_FactoryMode mode) { m.factoryMode = mode; }
     bool isShowMicGainSettings() const { return m.showMicGainSettings; }
     void setIsShowMicGainSettings(bool show) { m.showMicGainSettings = show; }
-    bool getIsAutoTestScreenOn() const { return m.autoTestScreenOn; }
+    PK_STANDIN_ONLY bool getIsAutoTestScreenOn() const { return m.autoTestScreenOn; }
     void setIsAutoTestScreenOn(bool on) { m.autoTestScreenOn = on; }
-    bool getIsAutoTestColorOn() const { return m.autoTestColorOn; }
+    PK_STANDIN_ONLY bool getIsAutoTestColorOn() const { return m.autoTestColorOn; }
     void setIsAutoTestColorOn(bool on) { m.autoTestColorOn = on; }
     bool screenShotMode() const { return m.screenShotMode; }
-    void setScreenShotMode(bool on) { m.screenShotMode = on; }
+    PK_STANDIN_ONLY void setScreenShotMode(bool on) { m.screenShotMode = on; }
 
     // Clock and keyboard.
     bool timeMode() const { return m.timeMode; } // true: 24-hour clock
@@ -206,13 +208,13 @@ public:
     void setSwcBatteryStatus(unsigned char status) { m.swcBatteryStatus = status; }
     unsigned char getVEXTmpsShowHide() const { return m.vexTmpsShowHide; }
     void setVEXTmpsShowHide(unsigned char show) { m.vexTmpsShowHide = show; }
-    int getcurVEXView() const { return m.curVEXView; } // 1 generator, 2 RV
+    PK_STANDIN_ONLY int getcurVEXView() const { return m.curVEXView; } // 1 generator, 2 RV
     void setcurVEXView(int view) { m.curVEXView = view; }
-    bool getTpmsDontWarn() const { return m.tpmsDontWarn; }
+    PK_STANDIN_ONLY bool getTpmsDontWarn() const { return m.tpmsDontWarn; }
     void setTpmsDontWarn(bool dontWarn) { m.tpmsDontWarn = dontWarn; }
 
     // Back to the first state (run by standin::resetAll).
-    void reset();
+    PK_STANDIN_ONLY void reset();
 
 private:
     struct State

@@ -1,6 +1,8 @@
 #ifndef KXAPPFRAMEWORK_ANDROIDAUTOMODULEOBJECT_H
 #define KXAPPFRAMEWORK_ANDROIDAUTOMODULEOBJECT_H
 
+#include "record/standinonly.h"
+
 #include "appframework/moduleobject.h"
 
 #include <QHash>
@@ -14,7 +16,7 @@ namespace kxappframework {
 // ("module", "getOnlineAADevice") and answered at once with the phones a
 // test or the host set; changeAADeviceConnectState(id) is recorded as
 // ("module", "changeAADeviceConnectState", id).
-class AndroidAutoModuleObject : public ModuleObject
+class PK_STANDIN_ONLY AndroidAutoModuleObject : public ModuleObject
 {
     Q_OBJECT
 
@@ -22,7 +24,7 @@ public:
     explicit AndroidAutoModuleObject(QObject *parent = nullptr);
 
     // Stand-in control: the phones online (id to name) and the connected one.
-    void setOnlinePhones(quint64 connectedId, const QSharedPointer<QHash<quint64, QString> > &phones);
+    PK_STANDIN_ONLY void setOnlinePhones(quint64 connectedId, const QSharedPointer<QHash<quint64, QString> > &phones);
 
 public slots:
     void getOnlineAADevice();

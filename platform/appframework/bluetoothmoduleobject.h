@@ -1,13 +1,15 @@
 #ifndef KXAPPFRAMEWORK_BLUETOOTHMODULEOBJECT_H
 #define KXAPPFRAMEWORK_BLUETOOTHMODULEOBJECT_H
 
+#include "record/standinonly.h"
+
 #include "appframework/moduleobject.h"
 
 namespace kxappframework {
 
 // The "bluetooth" module's object: a recording module object that also
 // records its factory-reset slot as ("module", "btFactoryReset").
-class BluetoothModuleObject : public ModuleObject
+class PK_STANDIN_ONLY BluetoothModuleObject : public ModuleObject
 {
     Q_OBJECT
 

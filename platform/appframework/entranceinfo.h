@@ -1,6 +1,8 @@
 #ifndef KXAPPFRAMEWORK_ENTRANCEINFO_H
 #define KXAPPFRAMEWORK_ENTRANCEINFO_H
 
+#include "record/standinonly.h"
+
 #include <QList>
 #include <QSharedPointer>
 #include <QString>
@@ -22,7 +24,7 @@ public:
     static QSharedPointer<QList<EntranceInfo>> getEntranceInfos();
 
     // Stand-in control (tests, host).
-    static void setEntranceInfos(const QList<EntranceInfo> &infos);
+    PK_STANDIN_ONLY static void setEntranceInfos(const QList<EntranceInfo> &infos);
 };
 
 } // namespace kxappframework

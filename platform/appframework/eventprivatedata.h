@@ -1,6 +1,8 @@
 #ifndef KXAPPFRAMEWORK_EVENTPRIVATEDATA_H
 #define KXAPPFRAMEWORK_EVENTPRIVATEDATA_H
 
+#include "record/standinonly.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -15,7 +17,7 @@ public:
     virtual ~EventPrivateData();
 
     QString getEventName() const;
-    QVariant getEventValue() const;
+    PK_STANDIN_ONLY QVariant getEventValue() const;
 
 private:
     QString m_name;

@@ -1,6 +1,8 @@
 #ifndef KXAPPFRAMEWORK_EVENTTYPES_H
 #define KXAPPFRAMEWORK_EVENTTYPES_H
 
+#include "record/standinonly.h"
+
 #include <QEvent>
 #include <QString>
 
@@ -16,7 +18,7 @@ extern const QEvent::Type NotifyType;      // notices for the notification manag
 extern const QEvent::Type SplitScreenType; // split-screen change broadcast
 
 // "UserType", "CBKType", ... for the five types above; the number otherwise.
-QString eventTypeName(QEvent::Type type);
+PK_STANDIN_ONLY QString eventTypeName(QEvent::Type type);
 
 } // namespace kxappframework
 

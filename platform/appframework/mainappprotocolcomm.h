@@ -1,6 +1,8 @@
 #ifndef KXAPPFRAMEWORK_MAINAPPPROTOCOLCOMM_H
 #define KXAPPFRAMEWORK_MAINAPPPROTOCOLCOMM_H
 
+#include "record/standinonly.h"
+
 #include "appframework/steerkeystudycmdtype.h"
 
 namespace kxappframework {
@@ -37,8 +39,8 @@ public:
     unsigned int getCurrentTime();
 
     // Stand-in control (tests, host).
-    static void setCurrentTime(unsigned int seconds);
-    static void setPresent(bool present);
+    PK_STANDIN_ONLY static void setCurrentTime(unsigned int seconds);
+    PK_STANDIN_ONLY static void setPresent(bool present);
 
 private:
     MainAppProtocolComm();

@@ -1,6 +1,8 @@
 #ifndef KXAPPFRAMEWORK_MODULE_H
 #define KXAPPFRAMEWORK_MODULE_H
 
+#include "record/standinonly.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -21,7 +23,7 @@ public:
     Module(const QString &name, QObject *moduleObj);
     ~Module() override;
 
-    QString getModuleName() const;
+    PK_STANDIN_ONLY QString getModuleName() const;
     virtual QObject *getModuleObj() const;
 
 private:

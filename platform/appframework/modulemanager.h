@@ -1,6 +1,8 @@
 #ifndef KXAPPFRAMEWORK_MODULEMANAGER_H
 #define KXAPPFRAMEWORK_MODULEMANAGER_H
 
+#include "record/standinonly.h"
+
 #include "appframework/module.h"
 
 #include <QMap>
@@ -27,18 +29,18 @@ public:
     void onPowerOff();
 
     // Stand-in control (tests, host).
-    void registerModule(const QSharedPointer<Module> &module);
+    PK_STANDIN_ONLY void registerModule(const QSharedPointer<Module> &module);
     // Registers and returns a module whose object is a recording ModuleObject
     // (a BluetoothModuleObject for "bluetooth", an AndroidAutoModuleObject for
     // "androidauto").
-    QSharedPointer<Module> addModule(const QString &name);
-    void removeModule(const QString &name);
-    QStringList moduleNames() const;
+    PK_STANDIN_ONLY QSharedPointer<Module> addModule(const QString &name);
+    PK_STANDIN_ONLY void removeModule(const QString &name);
+    PK_STANDIN_ONLY QStringList moduleNames() const;
     // A module present in the first state; made by the factory when first
     // looked up after each reset.
-    void addDefaultModule(const QString &name, const std::function<QSharedPointer<Module>()> &factory);
+    PK_STANDIN_ONLY void addDefaultModule(const QString &name, const std::function<QSharedPointer<Module>()> &factory);
     // Back to the first state (run by standin::resetAll).
-    void reset();
+    PK_STANDIN_ONLY void reset();
 
 private:
     ModuleManager();

@@ -1,6 +1,8 @@
 #ifndef KXAPPFRAMEWORK_MODULEOBJECT_H
 #define KXAPPFRAMEWORK_MODULEOBJECT_H
 
+#include "record/standinonly.h"
+
 #include <QEvent>
 #include <QHash>
 #include <QObject>
@@ -18,7 +20,7 @@ namespace kxappframework {
 // SysEvent::setRetVal, so a sent event returns it; without an answer the
 // event keeps the value it was built with. Subclasses that add the module's
 // own signals and slots call ModuleObject::customEvent from their override.
-class ModuleObject : public QObject
+class PK_STANDIN_ONLY ModuleObject : public QObject
 {
     Q_OBJECT
 
@@ -26,11 +28,11 @@ public:
     explicit ModuleObject(const QString &moduleName, QObject *parent = nullptr);
     ~ModuleObject() override;
 
-    QString moduleName() const;
+    PK_STANDIN_ONLY QString moduleName() const;
 
     // Stand-in control (tests, host).
-    void setAnswer(QEvent::Type type, int idx, int retVal);
-    void clearAnswers();
+    PK_STANDIN_ONLY void setAnswer(QEvent::Type type, int idx, int retVal);
+    PK_STANDIN_ONLY void clearAnswers();
 
 protected:
     void customEvent(QEvent *event) override;

@@ -1,6 +1,8 @@
 #ifndef KXAPPFRAMEWORK_NOTIFYEVENTINFO_H
 #define KXAPPFRAMEWORK_NOTIFYEVENTINFO_H
 
+#include "record/standinonly.h"
+
 #include "appframework/eventprivatedata.h"
 
 #include <QPointer>
@@ -17,11 +19,11 @@ public:
     NotifyEventInfo(int nType, int timeOut, QPointer<QWidget> widget, int notifyPos, int param);
     ~NotifyEventInfo() override;
 
-    int getNType() const;
-    int getTimeOut() const;
-    QPointer<QWidget> getWidget() const;
-    int getNotifyPos() const;
-    int getParam() const;
+    PK_STANDIN_ONLY int getNType() const;
+    PK_STANDIN_ONLY int getTimeOut() const;
+    PK_STANDIN_ONLY QPointer<QWidget> getWidget() const;
+    PK_STANDIN_ONLY int getNotifyPos() const;
+    PK_STANDIN_ONLY int getParam() const;
 
 private:
     int m_nType;

@@ -1,6 +1,8 @@
 #ifndef KXAPPFRAMEWORK_NOTIFYMANAGER_H
 #define KXAPPFRAMEWORK_NOTIFYMANAGER_H
 
+#include "record/standinonly.h"
+
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -18,7 +20,7 @@ namespace kxappframework {
 // in seconds has run; a time-out below 1 keeps it until expireAll. Any other
 // event posted to it is recorded as ("notify", "event", type name, index,
 // parameter).
-class NotifyManager : public QObject
+class PK_STANDIN_ONLY NotifyManager : public QObject
 {
     Q_OBJECT
 

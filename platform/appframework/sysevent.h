@@ -1,6 +1,8 @@
 #ifndef KXAPPFRAMEWORK_SYSEVENT_H
 #define KXAPPFRAMEWORK_SYSEVENT_H
 
+#include "record/standinonly.h"
+
 #include "appframework/eventprivatedata.h"
 
 #include <QEvent>
@@ -24,7 +26,7 @@ public:
     QVariant getParameterData() const;
     QSharedPointer<EventPrivateData> getPriData() const;
     int getRetVal() const;
-    void setRetVal(int retVal);
+    PK_STANDIN_ONLY void setRetVal(int retVal);
 
 private:
     int m_idx;

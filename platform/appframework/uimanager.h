@@ -1,6 +1,8 @@
 #ifndef KXAPPFRAMEWORK_UIMANAGER_H
 #define KXAPPFRAMEWORK_UIMANAGER_H
 
+#include "record/standinonly.h"
+
 #include <QObject>
 #include <QRect>
 #include <QSize>
@@ -36,12 +38,12 @@ public:
     // Stand-in control (tests, host). Reset hides the screen, restores
     // 1366x768 and a left-hand drive, and removes shown notices; it keeps
     // the layers and what they hold.
-    static int layerCount();
-    static QWidget *screenWindow();
+    PK_STANDIN_ONLY static int layerCount();
+    PK_STANDIN_ONLY static QWidget *screenWindow();
     // Only 1366x768 and 1024x600 are taken; false for any other size.
-    static bool setScreenSize(const QSize &size);
-    static QSize screenSize();
-    static void setRightDrive(bool rightDrive);
+    PK_STANDIN_ONLY static bool setScreenSize(const QSize &size);
+    PK_STANDIN_ONLY static QSize screenSize();
+    PK_STANDIN_ONLY static void setRightDrive(bool rightDrive);
 };
 
 } // namespace kxappframework

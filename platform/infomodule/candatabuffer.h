@@ -1,6 +1,8 @@
 #ifndef CANDATABUFFER_H
 #define CANDATABUFFER_H
 
+#include "record/standinonly.h"
+
 #include <QMetaType>
 #include <QtGlobal>
 
@@ -8,7 +10,7 @@
 // 32-bit word. Registered under the name "CAN_DATA_BUFFER".
 struct CAN_DATA_BUFFER
 {
-    quint32 word = 0;
+    PK_STANDIN_ONLY quint32 word = 0;
 };
 
 Q_DECLARE_METATYPE(CAN_DATA_BUFFER)

@@ -1,6 +1,8 @@
 #ifndef INFOMODULE_H
 #define INFOMODULE_H
 
+#include "record/standinonly.h"
+
 #include "appframework/moduleobject.h"
 #include "infomodule/candatabuffer.h"
 
@@ -34,8 +36,8 @@ public:
     QVariant getSysState(const QString &key) const;
 
     // Stand-in control (tests, host).
-    void setSysState(const QString &key, const QVariant &value);
-    void clearSysStates();
+    PK_STANDIN_ONLY void setSysState(const QString &key, const QVariant &value);
+    PK_STANDIN_ONLY void clearSysStates();
 
 public slots:
     // Call control of the Bluetooth phone; the forms ending in 2 serve while

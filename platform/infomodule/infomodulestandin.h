@@ -1,6 +1,8 @@
 #ifndef INFOMODULESTANDIN_H
 #define INFOMODULESTANDIN_H
 
+#include "record/standinonly.h"
+
 #include "infomodule/infomodule.h"
 #include "infomodule/infomoduleplugin.h"
 
@@ -10,7 +12,7 @@
 // the whole process (the library's singletons stay connected to it) and is
 // registered with the module manager in the first state; reset clears its
 // system states and its event answers and registers it again.
-class InfoModuleStandin
+class PK_STANDIN_ONLY InfoModuleStandin
 {
 public:
     static QSharedPointer<InfoModulePlugin> plugin();

@@ -1,6 +1,8 @@
 #ifndef STANDINRECORD_H
 #define STANDINRECORD_H
 
+#include "record/standinonly.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QVariantList>
@@ -15,7 +17,7 @@
 // their first state.
 namespace standin {
 
-struct Call
+struct PK_STANDIN_ONLY Call
 {
     QString source;     // the stand-in: "mcu", "activity", "event", "audio", ...
     QString name;       // the member called, e.g. "SendDataToMcu"
@@ -25,7 +27,7 @@ struct Call
     QString toString() const;
 };
 
-class Record
+class PK_STANDIN_ONLY Record
 {
 public:
     static void add(const QString &source, const QString &name,
@@ -44,12 +46,12 @@ public:
 
 // Registers fn to run on resetAll(); returns a token so that it can be used
 // to initialise a static.
-int addResetHook(std::function<void()> fn);
+PK_STANDIN_ONLY int addResetHook(std::function<void()> fn);
 
 // The one State of a stand-in, put back to State() by every resetAll().
 // The hook is registered on first use; before that the state is still first.
 template <typename State>
-State &resettableState()
+PK_STANDIN_ONLY State &resettableState()
 {
     static State state;
     static const int hook = addResetHook([] { state = State(); });
@@ -58,7 +60,7 @@ State &resettableState()
 }
 
 // Every stand-in back to its first state, then the record cleared.
-void resetAll();
+PK_STANDIN_ONLY void resetAll();
 
 } // namespace standin
 

@@ -1,6 +1,8 @@
 #ifndef AUDIOCONTROL_H
 #define AUDIOCONTROL_H
 
+#include "record/standinonly.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -13,14 +15,14 @@ class AudioControl
 public:
     // Track groups of the mixer.
     enum AudioTag {
-        AudioTagMain = 0,
-        AudioTagMix = 1,
-        AudioTagNavi = 2,
-        AudioTagPhone = 3,
+        AudioTagMain PK_STANDIN_ONLY = 0,
+        AudioTagMix PK_STANDIN_ONLY = 1,
+        AudioTagNavi PK_STANDIN_ONLY = 2,
+        AudioTagPhone PK_STANDIN_ONLY = 3,
     };
 
     // One equaliser band of an output channel (0..7; channel 5 feeds the subwoofer).
-    struct AudioFilter
+    struct PK_STANDIN_ONLY AudioFilter
     {
         float gain = 0.0f;
         float frequency = 0.0f;
@@ -54,13 +56,13 @@ public:
 
     // Test controls (not recorded). Volumes start at the settings store's
     // group defaults, unmuted, no active track.
-    static void testSetAvailable(bool available);
-    static void testSetMute(bool mute);
-    static void testSetVolume(const QString &stream, int volume);
+    PK_STANDIN_ONLY static void testSetAvailable(bool available);
+    PK_STANDIN_ONLY static void testSetMute(bool mute);
+    PK_STANDIN_ONLY static void testSetVolume(const QString &stream, int volume);
     // Every getVolumeByStreamType answers false (volume untouched) while set.
-    static void testSetVolumeReadFails(bool fails);
-    static void testSetCurStreamType(AudioTag group, const QString &stream);
-    static void testAddActiveTrack(AudioTag group, const QString &track, const QString &stream);
+    PK_STANDIN_ONLY static void testSetVolumeReadFails(bool fails);
+    PK_STANDIN_ONLY static void testSetCurStreamType(AudioTag group, const QString &stream);
+    PK_STANDIN_ONLY static void testAddActiveTrack(AudioTag group, const QString &track, const QString &stream);
 
 private:
     AudioControl() = default;

@@ -1,6 +1,8 @@
 #ifndef DISPLAYCONTROL_H
 #define DISPLAYCONTROL_H
 
+#include "record/standinonly.h"
+
 // The display service: the composite video output. Calls are recorded under
 // the source "display" (getInstance is not).
 class DisplayControl
@@ -12,7 +14,7 @@ public:
     bool setCvbsOutDisable(bool disable, bool keepLayer);
 
     // Test controls (not recorded).
-    static void testSetAvailable(bool available);
+    PK_STANDIN_ONLY static void testSetAvailable(bool available);
 
 private:
     DisplayControl() = default;

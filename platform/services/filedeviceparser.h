@@ -1,6 +1,8 @@
 #ifndef FILEDEVICEPARSER_H
 #define FILEDEVICEPARSER_H
 
+#include "record/standinonly.h"
+
 #include <QMetaType>
 #include <QObject>
 #include <QSharedPointer>
@@ -9,9 +11,9 @@
 
 // Kind of a mounted medium.
 enum AppMediaType {
-    AppMediaUnknown = 0,
-    AppMediaUsb = 1,
-    AppMediaCard = 2,
+    AppMediaUnknown PK_STANDIN_ONLY = 0,
+    AppMediaUsb PK_STANDIN_ONLY = 1,
+    AppMediaCard PK_STANDIN_ONLY = 2,
 };
 Q_DECLARE_METATYPE(AppMediaType)
 
@@ -30,10 +32,10 @@ public:
     QStringList getMountDeviceByType(AppMediaType type);
 
     // Test controls (not recorded). First state: nothing mounted.
-    static void testSetAvailable(bool available);
-    static void testSetMountedDevices(AppMediaType type, const QStringList &dirs);
+    PK_STANDIN_ONLY static void testSetAvailable(bool available);
+    PK_STANDIN_ONLY static void testSetMountedDevices(AppMediaType type, const QStringList &dirs);
     // Forgets dir and emits deviceUnMounted(type, dir).
-    static void testUnmount(AppMediaType type, const QString &dir);
+    PK_STANDIN_ONLY static void testUnmount(AppMediaType type, const QString &dir);
 
 signals:
     void deviceUnMounted(AppMediaType type, QString dir);

@@ -1,6 +1,8 @@
 #ifndef PLATFORMCONTROL_H
 #define PLATFORMCONTROL_H
 
+#include "record/standinonly.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -18,8 +20,8 @@ class PlatformControl : public QObject
 public:
     // Kind of user update data.
     enum DevType {
-        DevTypeOta = 5,
-        DevTypeUsb = 7,
+        DevTypeOta PK_STANDIN_ONLY = 5,
+        DevTypeUsb PK_STANDIN_ONLY = 7,
     };
 
     // Null while the test control says the service is missing.
@@ -40,19 +42,19 @@ public:
     // Test controls (not recorded). First state: MCU version empty,
     // temperature 50, MAC name "A1B2C3", no pack versions, no update data,
     // no checksum answer until asked.
-    static void testSetAvailable(bool available);
-    static void testSetMcuVersion(const QString &version);
-    static void testSetCoreTemperature(int temperature);
-    static void testSetMacName(const QString &name);
-    static void testSetPackVersions(const QString &dir, const QString &customer, const QString &sdk);
-    static void testSetUserUpdateData(DevType kind, const QByteArray &data);
+    PK_STANDIN_ONLY static void testSetAvailable(bool available);
+    PK_STANDIN_ONLY static void testSetMcuVersion(const QString &version);
+    PK_STANDIN_ONLY static void testSetCoreTemperature(int temperature);
+    PK_STANDIN_ONLY static void testSetMacName(const QString &name);
+    PK_STANDIN_ONLY static void testSetPackVersions(const QString &dir, const QString &customer, const QString &sdk);
+    PK_STANDIN_ONLY static void testSetUserUpdateData(DevType kind, const QByteArray &data);
     // Directories of the checks started and not yet answered, oldest first.
-    static QStringList testPendingChecksums();
+    PK_STANDIN_ONLY static QStringList testPendingChecksums();
     // Emits ChecksumVerified(state) now and drops the oldest pending check;
     // false when none was pending (the signal goes out anyway).
-    static bool testAnswerChecksum(int state);
+    PK_STANDIN_ONLY static bool testAnswerChecksum(int state);
     // From now on every check is answered with state from the event loop.
-    static void testSetChecksumAutoAnswer(bool on, int state = 0);
+    PK_STANDIN_ONLY static void testSetChecksumAutoAnswer(bool on, int state = 0);
 
 signals:
     // 0 for a good checksum.

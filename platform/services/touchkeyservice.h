@@ -1,6 +1,8 @@
 #ifndef TOUCHKEYSERVICE_H
 #define TOUCHKEYSERVICE_H
 
+#include "record/standinonly.h"
+
 // The touch-key service, which also runs the platform's auto-standby timer.
 // Recorded under the source "touchkey": "GetInstance" once, on the call that
 // creates the service, and every restartAutoStandbyTimer. A reset removes the
@@ -13,7 +15,7 @@ public:
     void restartAutoStandbyTimer();
 
     // Test control: whether the service has been created.
-    static bool testExists();
+    PK_STANDIN_ONLY static bool testExists();
 
 private:
     TouchKeyService() = default;

@@ -1,6 +1,8 @@
 #ifndef USBCONTROL_H
 #define USBCONTROL_H
 
+#include "record/standinonly.h"
+
 #include <QString>
 
 // The USB service: which controller holds a device. Calls are recorded under
@@ -16,8 +18,8 @@ public:
     int getHwCtrlId(const QString &dev);
 
     // Test controls (not recorded).
-    static void testSetAvailable(bool available);
-    static void testSetHwCtrlId(const QString &dev, int id);
+    PK_STANDIN_ONLY static void testSetAvailable(bool available);
+    PK_STANDIN_ONLY static void testSetHwCtrlId(const QString &dev, int id);
 
 private:
     UsbControl() = default;

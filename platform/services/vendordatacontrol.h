@@ -1,6 +1,8 @@
 #ifndef VENDORDATACONTROL_H
 #define VENDORDATACONTROL_H
 
+#include "record/standinonly.h"
+
 #include <QByteArray>
 
 // The vendor data area: a zeroed block of 8192 bytes with named positions.
@@ -9,8 +11,8 @@ class VendorDataControl
 {
 public:
     enum VendorPos {
-        VendorPosUserUpdateData = 0,      // offset 0, 4096 bytes
-        VendorPosAutoResetWhenUpgradeEnd = 162, // offset 6144, 16 bytes
+        VendorPosUserUpdateData PK_STANDIN_ONLY = 0,      // offset 0, 4096 bytes
+        VendorPosAutoResetWhenUpgradeEnd PK_STANDIN_ONLY = 162, // offset 6144, 16 bytes
     };
 
     // 0 and the place of pos, or -1 for a position the area does not have.
@@ -20,9 +22,9 @@ public:
     static int saveVendorDataString(const char *data, int length, int offset);
 
     // Test controls (not recorded). A negative length removes the position.
-    static void testSetPosition(VendorPos pos, int offset, int length);
-    static void testSetSaveFails(bool fails);
-    static QByteArray testData(int offset, int length);
+    PK_STANDIN_ONLY static void testSetPosition(VendorPos pos, int offset, int length);
+    PK_STANDIN_ONLY static void testSetSaveFails(bool fails);
+    PK_STANDIN_ONLY static QByteArray testData(int offset, int length);
 };
 
 #endif

@@ -1,6 +1,8 @@
 #ifndef WIFICONTROL_H
 #define WIFICONTROL_H
 
+#include "record/standinonly.h"
+
 #include <QString>
 
 // The Wi-Fi service of the interface "wlan0". Every call is recorded under the
@@ -10,17 +12,17 @@ class WifiControl
 {
 public:
     enum WifiType {
-        WifiStation = 0,
-        WifiHotspot = 1,
+        WifiStation PK_STANDIN_ONLY = 0,
+        WifiHotspot PK_STANDIN_ONLY = 1,
     };
 
     // Values of getWifiState.
-    enum WifiState {
-        WifiStateDisabled = 0,
-        WifiStateEnabled = 1,
-        WifiStateScanning = 2,
-        WifiStateConnecting = 3,
-        WifiStateConnected = 4,
+    enum PK_STANDIN_ONLY WifiState {
+        WifiStateDisabled PK_STANDIN_ONLY = 0,
+        WifiStateEnabled PK_STANDIN_ONLY = 1,
+        WifiStateScanning PK_STANDIN_ONLY = 2,
+        WifiStateConnecting PK_STANDIN_ONLY = 3,
+        WifiStateConnected PK_STANDIN_ONLY = 4,
     };
 
     // Null while the test control says the service is missing.
@@ -37,11 +39,11 @@ public:
 
     // Test controls (not recorded). First state: disabled, not connected,
     // name "HeadUnit", pass phrase "88888888".
-    static void testSetAvailable(bool available);
-    static void testSetWifiState(int state);
-    static void testSetConnectedHotspot(bool connected);
-    static void testSetWifiName(const QString &name);
-    static void testSetWifiPassword(const QString &password);
+    PK_STANDIN_ONLY static void testSetAvailable(bool available);
+    PK_STANDIN_ONLY static void testSetWifiState(int state);
+    PK_STANDIN_ONLY static void testSetConnectedHotspot(bool connected);
+    PK_STANDIN_ONLY static void testSetWifiName(const QString &name);
+    PK_STANDIN_ONLY static void testSetWifiPassword(const QString &password);
 
 private:
     WifiControl() = default;

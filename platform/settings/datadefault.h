@@ -1,6 +1,8 @@
 #ifndef DATADEFAULT_H
 #define DATADEFAULT_H
 
+#include "record/standinonly.h"
+
 #include <QString>
 #include <QVariant>
 #include <QVariantHash>
@@ -32,7 +34,7 @@ public:
 
     // Test control: another default for a key of the empty group, until the
     // next reset.
-    static void testSetDefault(const QString &key, const QVariant &value);
+    PK_STANDIN_ONLY static void testSetDefault(const QString &key, const QVariant &value);
 };
 
 #endif

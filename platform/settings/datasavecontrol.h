@@ -1,6 +1,8 @@
 #ifndef DATASAVECONTROL_H
 #define DATASAVECONTROL_H
 
+#include "record/standinonly.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -29,8 +31,8 @@ public:
 
     // Keeps the store in the ini file at path from now on, reading what it
     // holds; an empty path goes back to an empty memory store.
-    static void setStorageFile(const QString &path);
-    static QString storageFile();
+    PK_STANDIN_ONLY static void setStorageFile(const QString &path);
+    PK_STANDIN_ONLY static QString storageFile();
 };
 
 #endif

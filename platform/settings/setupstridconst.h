@@ -11,6 +11,8 @@ public:
     static const QString AutoConnectMode;
     static const QString SetupWifiSwitch;
     static const QString networkProbeHost;
+    // The library's own new setting, not one of the unit's keys: the address
+    // of the OTA software list.
     static const QString otaListUrl;
     static const QString setupAALastConnected;
     static const QString setupAndroidAutoAttachType;

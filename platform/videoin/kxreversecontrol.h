@@ -1,6 +1,8 @@
 #ifndef KXREVERSECONTROL_H
 #define KXREVERSECONTROL_H
 
+#include "record/standinonly.h"
+
 namespace reversectrl {
 
 // The reverse-camera layer control: puts the user-interface plane over the
@@ -17,9 +19,9 @@ public:
     void enableUILayer();
 
     // Test control (not recorded).
-    static void testSetAvailable(bool available);
+    PK_STANDIN_ONLY static void testSetAvailable(bool available);
     // Instances given by GetInstance and not yet given back.
-    static int testOutstandingInstances();
+    PK_STANDIN_ONLY static int testOutstandingInstances();
 
 private:
     KXReverseControl() = default;

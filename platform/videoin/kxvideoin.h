@@ -1,6 +1,8 @@
 #ifndef KXVIDEOIN_H
 #define KXVIDEOIN_H
 
+#include "record/standinonly.h"
+
 #include <QVector>
 
 namespace videoin {
@@ -30,16 +32,16 @@ public:
     // order, to the callbacks registered at the call and still registered
     // when their turn comes, so a callback may unregister (or delete)
     // itself or another from inside a notification.
-    static void testSetAvailable(bool available);
-    static void testSetHasVideoSignal(bool present);
+    PK_STANDIN_ONLY static void testSetAvailable(bool available);
+    PK_STANDIN_ONLY static void testSetHasVideoSignal(bool present);
     // Answers for the next polls, in order; then the steady answer again.
-    static void testQueueVideoSignals(const QVector<bool> &answers);
+    PK_STANDIN_ONLY static void testQueueVideoSignals(const QVector<bool> &answers);
     // Instances given by GetInstance and not yet given back.
-    static int testOutstandingInstances();
-    static void testEnterReverseGear();
-    static void testLeaveReverseGear();
-    static void testLeaveFrontChannel();
-    static int testCallbackCount();
+    PK_STANDIN_ONLY static int testOutstandingInstances();
+    PK_STANDIN_ONLY static void testEnterReverseGear();
+    PK_STANDIN_ONLY static void testLeaveReverseGear();
+    PK_STANDIN_ONLY static void testLeaveFrontChannel();
+    PK_STANDIN_ONLY static int testCallbackCount();
 
 private:
     KXVideoIn() = default;

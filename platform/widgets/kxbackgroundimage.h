@@ -1,6 +1,8 @@
 #ifndef KXBACKGROUNDIMAGE_H
 #define KXBACKGROUNDIMAGE_H
 
+#include "record/standinonly.h"
+
 #include "widgets/kximage.h"
 #include "widgets/kxtouchwidget.h"
 
@@ -19,16 +21,16 @@ public:
 
     void setPixmap(const QString &path);
     void setPixmap(const QPixmap &pixmap);
-    QString pixmapPath() const { return m_image.path(); }
-    QPixmap pixmap() const { return m_image.pixmap(); }
+    PK_STANDIN_ONLY QString pixmapPath() const { return m_image.path(); }
+    PK_STANDIN_ONLY QPixmap pixmap() const { return m_image.pixmap(); }
     void setFitPixmapSize(bool fit);
-    bool fitPixmapSize() const { return m_fit; }
+    PK_STANDIN_ONLY bool fitPixmapSize() const { return m_fit; }
 
 signals:
     void releaseSig();
 
 protected:
-    void touchReleased(const QPoint &pos, bool inside) override;
+    PK_STANDIN_ONLY void touchReleased(const QPoint &pos, bool inside) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:

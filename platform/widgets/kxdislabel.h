@@ -1,6 +1,8 @@
 #ifndef KXDISLABEL_H
 #define KXDISLABEL_H
 
+#include "record/standinonly.h"
+
 #include "widgets/kxfont.h"
 #include "widgets/kximage.h"
 #include "widgets/kxtouchwidget.h"
@@ -26,8 +28,8 @@ class KxDisLabel : public KxTouchWidget
 
 public:
     enum DispalyMode {
-        TextMode = 0,
-        IconMode = 1
+        TextMode PK_STANDIN_ONLY = 0,
+        IconMode PK_STANDIN_ONLY = 1
     };
     Q_ENUM(DispalyMode)
 
@@ -36,26 +38,26 @@ public:
     void setText(const QString &text);
     QString text() const { return m_text; }
     void setAlignment(Qt::Alignment alignment);
-    Qt::Alignment alignment() const { return m_alignment; }
+    PK_STANDIN_ONLY Qt::Alignment alignment() const { return m_alignment; }
     void setFontColor(const QColor &color);
-    QColor fontColor() const { return m_fontColor; }
+    PK_STANDIN_ONLY QColor fontColor() const { return m_fontColor; }
     void setPressFontColor(const QColor &color);
-    QColor pressFontColor() const { return m_pressFontColor; }
+    PK_STANDIN_ONLY QColor pressFontColor() const { return m_pressFontColor; }
     void setNormalBackgroundColor(const QColor &color);
-    QColor normalBackgroundColor() const { return m_normalBackground; }
+    PK_STANDIN_ONLY QColor normalBackgroundColor() const { return m_normalBackground; }
     void setPressBackgroundColor(const QColor &color);
-    QColor pressBackgroundColor() const { return m_pressBackground; }
+    PK_STANDIN_ONLY QColor pressBackgroundColor() const { return m_pressBackground; }
     void setDisplayMode(int mode);
-    int displayMode() const { return m_displayMode; }
+    PK_STANDIN_ONLY int displayMode() const { return m_displayMode; }
     void setIcon(const QString &path);
     void setIcon(const QPixmap &pixmap);
-    QString icon() const { return m_icon.path(); }
-    QPixmap iconPixmap() const { return m_icon.pixmap(); }
+    PK_STANDIN_ONLY QString icon() const { return m_icon.path(); }
+    PK_STANDIN_ONLY QPixmap iconPixmap() const { return m_icon.pixmap(); }
     void setFontSize(int pointSize) { kxfont::setPointSize(this, pointSize); }
-    int fontSize() const { return font().pointSize(); }
+    PK_STANDIN_ONLY int fontSize() const { return font().pointSize(); }
     // The number released(int) carries; 0 unless set.
-    void setLabelNumber(int number) { m_number = number; }
-    int labelNumber() const { return m_number; }
+    PK_STANDIN_ONLY void setLabelNumber(int number) { m_number = number; }
+    PK_STANDIN_ONLY int labelNumber() const { return m_number; }
 
     // In icon mode, the icon's size, so that a layout gives the label room
     // for it.
@@ -66,7 +68,7 @@ signals:
     void released(int number);
 
 protected:
-    void touchReleased(const QPoint &pos, bool inside) override;
+    PK_STANDIN_ONLY void touchReleased(const QPoint &pos, bool inside) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:

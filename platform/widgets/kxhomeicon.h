@@ -1,6 +1,8 @@
 #ifndef KXHOMEICON_H
 #define KXHOMEICON_H
 
+#include "record/standinonly.h"
+
 #include "widgets/kximage.h"
 #include "widgets/kxtouchwidget.h"
 
@@ -21,23 +23,23 @@ public:
 
     void setNormalImage(const QString &path);
     void setNormalImage(const QPixmap &pixmap);
-    QString normalImage() const { return m_image.path(); }
+    PK_STANDIN_ONLY QString normalImage() const { return m_image.path(); }
     void setIconText(const QString &text);
-    QString iconText() const { return m_text; }
+    PK_STANDIN_ONLY QString iconText() const { return m_text; }
     // Space in pixels between the caption and the bottom edge.
     void setTextMargin(int margin);
-    int textMargin() const { return m_margin; }
+    PK_STANDIN_ONLY int textMargin() const { return m_margin; }
     void setIconName(const QString &name) { m_name = name; }
-    QString iconName() const { return m_name; }
+    PK_STANDIN_ONLY QString iconName() const { return m_name; }
 
 signals:
     void itemClick(QString name);
 
 protected:
-    bool holdsMouseEvents() const override { return false; }
-    void touchPressed(const QPoint &pos) override;
-    void touchMoved(const QPoint &pos, bool inside) override;
-    void touchReleased(const QPoint &pos, bool inside) override;
+    PK_STANDIN_ONLY bool holdsMouseEvents() const override { return false; }
+    PK_STANDIN_ONLY void touchPressed(const QPoint &pos) override;
+    PK_STANDIN_ONLY void touchMoved(const QPoint &pos, bool inside) override;
+    PK_STANDIN_ONLY void touchReleased(const QPoint &pos, bool inside) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:

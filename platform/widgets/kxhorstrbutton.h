@@ -1,6 +1,8 @@
 #ifndef KXHORSTRBUTTON_H
 #define KXHORSTRBUTTON_H
 
+#include "record/standinonly.h"
+
 #include "widgets/kximage.h"
 #include "widgets/kxtouchwidget.h"
 
@@ -22,37 +24,37 @@ class KxHorStrButton : public KxTouchWidget
 
 public:
     enum StrPosition {
-        StrOnPixmap = 0,      // the pixmap fills the button, the string in its middle
-        StrLeftOfPixmap = 1   // the string at the left, the pixmap at its own size on the right
+        StrOnPixmap PK_STANDIN_ONLY = 0,      // the pixmap fills the button, the string in its middle
+        StrLeftOfPixmap PK_STANDIN_ONLY = 1   // the string at the left, the pixmap at its own size on the right
     };
     Q_ENUM(StrPosition)
 
     explicit KxHorStrButton(QWidget *parent = nullptr);
 
     void setDisplayString(const QString &text);
-    QString displayString() const { return m_text; }
+    PK_STANDIN_ONLY QString displayString() const { return m_text; }
     void setStringPosition(int position);
-    int stringPosition() const { return m_position; }
+    PK_STANDIN_ONLY int stringPosition() const { return m_position; }
     void setNormalPixmap(const QString &path);
     void setNormalPixmap(const QPixmap &pixmap);
     void setPressPixmap(const QString &path);
     void setPressPixmap(const QPixmap &pixmap);
     void setDisablePixmap(const QString &path);
     void setDisablePixmap(const QPixmap &pixmap);
-    QString normalPixmap() const { return m_normal.path(); }
-    QString pressPixmap() const { return m_press.path(); }
-    QString disablePixmap() const { return m_disable.path(); }
-    QString currentPixmap() const { return shownImage().path(); }
+    PK_STANDIN_ONLY QString normalPixmap() const { return m_normal.path(); }
+    PK_STANDIN_ONLY QString pressPixmap() const { return m_press.path(); }
+    PK_STANDIN_ONLY QString disablePixmap() const { return m_disable.path(); }
+    PK_STANDIN_ONLY QString currentPixmap() const { return shownImage().path(); }
     void setNormalTextColor(const QColor &color);
-    QColor normalTextColor() const { return m_normalTextColor; }
+    PK_STANDIN_ONLY QColor normalTextColor() const { return m_normalTextColor; }
     void setPressTextColor(const QColor &color);
-    QColor pressTextColor() const { return m_pressTextColor; }
+    PK_STANDIN_ONLY QColor pressTextColor() const { return m_pressTextColor; }
 
 signals:
     void clicked(QString text);
 
 protected:
-    void touchReleased(const QPoint &pos, bool inside) override;
+    PK_STANDIN_ONLY void touchReleased(const QPoint &pos, bool inside) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:

@@ -1,6 +1,8 @@
 #ifndef KXICONBUTTON_H
 #define KXICONBUTTON_H
 
+#include "record/standinonly.h"
+
 #include "widgets/kxfont.h"
 #include "widgets/kximage.h"
 #include "widgets/kxtouchwidget.h"
@@ -47,19 +49,19 @@ class KxIconButton : public KxTouchWidget
 
 public:
     enum ShowMode {
-        ShowCentered = 0,  // image at its own size in the middle
-        ShowStretched = 1  // image fills the button
+        ShowCentered PK_STANDIN_ONLY = 0,  // image at its own size in the middle
+        ShowStretched PK_STANDIN_ONLY = 1  // image fills the button
     };
     Q_ENUM(ShowMode)
 
-    enum DisableMode {
-        DisableNormalImage = 0,   // disabled: the normal image
-        DisableOwnImage = 1,      // disabled: the disable image
-        DisableFadedImage = 2     // disabled: the disable image at the disable alpha
+    enum PK_STANDIN_ONLY DisableMode {
+        DisableNormalImage PK_STANDIN_ONLY = 0,   // disabled: the normal image
+        DisableOwnImage PK_STANDIN_ONLY = 1,      // disabled: the disable image
+        DisableFadedImage PK_STANDIN_ONLY = 2     // disabled: the disable image at the disable alpha
     };
     Q_ENUM(DisableMode)
 
-    static const int DefaultLongPressInterval = 1000;
+    PK_STANDIN_ONLY static const int DefaultLongPressInterval = 1000;
 
     explicit KxIconButton(QWidget *parent = nullptr);
     ~KxIconButton() override;
@@ -72,61 +74,61 @@ public:
     void setDisableImage(const QPixmap &pixmap);
     void setFocusPixmap(const QString &path);
     void setFocusPixmap(const QPixmap &pixmap);
-    QString normalImage() const { return m_normal.path(); }
-    QString pressImage() const { return m_press.path(); }
-    QString disableImage() const { return m_disable.path(); }
-    QString focusPixmap() const { return m_focus.path(); }
+    PK_STANDIN_ONLY QString normalImage() const { return m_normal.path(); }
+    PK_STANDIN_ONLY QString pressImage() const { return m_press.path(); }
+    PK_STANDIN_ONLY QString disableImage() const { return m_disable.path(); }
+    PK_STANDIN_ONLY QString focusPixmap() const { return m_focus.path(); }
     // The path of the image the button shows now (empty for a pixmap or none).
-    QString currentImage() const { return shownImage().path(); }
-    QPixmap currentPixmap() const { return shownImage().pixmap(); }
+    PK_STANDIN_ONLY QString currentImage() const { return shownImage().path(); }
+    PK_STANDIN_ONLY QPixmap currentPixmap() const { return shownImage().pixmap(); }
 
     void setDisplayText(const QString &text);
-    QString displayText() const { return m_text; }
+    PK_STANDIN_ONLY QString displayText() const { return m_text; }
     void setNormalTextColor(const QColor &color);
     void setPressTextColor(const QColor &color);
     void setDisableTextColor(const QColor &color);
-    QColor normalTextColor() const { return m_normalTextColor; }
-    QColor pressTextColor() const { return m_pressTextColor; }
-    QColor disableTextColor() const { return m_disableTextColor; }
+    PK_STANDIN_ONLY QColor normalTextColor() const { return m_normalTextColor; }
+    PK_STANDIN_ONLY QColor pressTextColor() const { return m_pressTextColor; }
+    PK_STANDIN_ONLY QColor disableTextColor() const { return m_disableTextColor; }
     // The colour the text is drawn in now.
-    QColor currentTextColor() const;
+    PK_STANDIN_ONLY QColor currentTextColor() const;
     void setFontSize(int pointSize) { kxfont::setPointSize(this, pointSize); }
-    int fontSize() const { return font().pointSize(); }
+    PK_STANDIN_ONLY int fontSize() const { return font().pointSize(); }
 
     void setButtonID(const QString &id);
     QString buttonID() const { return m_id; }
 
     void setShowMode(int mode);
-    int showMode() const { return m_showMode; }
+    PK_STANDIN_ONLY int showMode() const { return m_showMode; }
     void setDisableMode(int mode);
-    int disableMode() const { return m_disableMode; }
+    PK_STANDIN_ONLY int disableMode() const { return m_disableMode; }
     void setDisableAlpha(int alpha);
-    int disableAlpha() const { return m_disableAlpha; }
+    PK_STANDIN_ONLY int disableAlpha() const { return m_disableAlpha; }
     void setImageAlpha(int alpha);
-    int imageAlpha() const { return m_imageAlpha; }
+    PK_STANDIN_ONLY int imageAlpha() const { return m_imageAlpha; }
 
     // true: greyed, and no signal at all.
     void setDisableState(bool disabled);
-    bool disableState() const { return m_disabled; }
+    PK_STANDIN_ONLY bool disableState() const { return m_disabled; }
     // Latched-down look, kept until set back.
     void setIsDown(bool down);
-    bool isDown() const { return m_down; }
+    PK_STANDIN_ONLY bool isDown() const { return m_down; }
     // A locked button keeps its look and ignores touches.
     void setIsLock(bool lock);
-    bool isLock() const { return m_lock; }
+    PK_STANDIN_ONLY bool isLock() const { return m_lock; }
 
     // The normal image's size, so that a layout gives the button room for it.
     QSize sizeHint() const override;
 
     void setSupportLongPress(bool on);
-    bool supportLongPress() const { return m_supportLongPress; }
+    PK_STANDIN_ONLY bool supportLongPress() const { return m_supportLongPress; }
     // Long-press time in ms; -1 (or any value below 1) means no long press.
     void setTimerInterval(int ms);
-    int timerInterval() const { return m_interval; }
+    PK_STANDIN_ONLY int timerInterval() const { return m_interval; }
     // Starts the long-press timer again for the touch under way (true), or
     // stops it (false).
     void setStartTimer(bool start);
-    bool longPressed() const { return m_longPressed; }
+    PK_STANDIN_ONLY bool longPressed() const { return m_longPressed; }
 
 signals:
     void btnClicked(QString id);
@@ -135,11 +137,11 @@ signals:
     void btnLongRelease(QString id);
 
 protected:
-    bool acceptsTouch() const override;
-    void touchPressed(const QPoint &pos) override;
-    void touchMoved(const QPoint &pos, bool inside) override;
-    void touchReleased(const QPoint &pos, bool inside) override;
-    void touchCancelled() override;
+    PK_STANDIN_ONLY bool acceptsTouch() const override;
+    PK_STANDIN_ONLY void touchPressed(const QPoint &pos) override;
+    PK_STANDIN_ONLY void touchMoved(const QPoint &pos, bool inside) override;
+    PK_STANDIN_ONLY void touchReleased(const QPoint &pos, bool inside) override;
+    PK_STANDIN_ONLY void touchCancelled() override;
     void paintEvent(QPaintEvent *event) override;
 
 private slots:

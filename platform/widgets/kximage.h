@@ -1,6 +1,8 @@
 #ifndef KXIMAGE_H
 #define KXIMAGE_H
 
+#include "record/standinonly.h"
+
 #include <QPixmap>
 #include <QString>
 
@@ -13,7 +15,7 @@ class QRect;
 // own pictures that way), else from the file, which Qt also finds without
 // its suffix. A path that names no image gives a null pixmap, and the
 // widget draws its flat look instead.
-class KxImage
+class PK_STANDIN_ONLY KxImage
 {
 public:
     KxImage() = default;

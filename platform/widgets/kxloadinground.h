@@ -1,6 +1,8 @@
 #ifndef KXLOADINGROUND_H
 #define KXLOADINGROUND_H
 
+#include "record/standinonly.h"
+
 #include <QWidget>
 
 class QTimer;
@@ -16,17 +18,17 @@ class KxLoadingRound : public QWidget
     Q_PROPERTY(bool spinning READ isSpinning)
 
 public:
-    static const int StepCount = 100;
-    static const int SpinStep = 5;
+    PK_STANDIN_ONLY static const int StepCount = 100;
+    PK_STANDIN_ONLY static const int SpinStep = 5;
 
     explicit KxLoadingRound(QWidget *parent = nullptr);
 
     void setTimer(int ms);
     void stopTimer();
-    bool isSpinning() const;
+    PK_STANDIN_ONLY bool isSpinning() const;
     // Shows the step; values outside 0 to 100 are clamped.
     void setIndex(int step);
-    int index() const { return m_index; }
+    PK_STANDIN_ONLY int index() const { return m_index; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;

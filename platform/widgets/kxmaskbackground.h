@@ -1,6 +1,8 @@
 #ifndef KXMASKBACKGROUND_H
 #define KXMASKBACKGROUND_H
 
+#include "record/standinonly.h"
+
 #include "widgets/kxtouchwidget.h"
 
 #include <QColor>
@@ -25,18 +27,18 @@ public:
     void setPainterColor(const QColor &color);
     QColor painterColor() const { return m_color; }
     void setRoundX(int radius);
-    int roundX() const { return m_roundX; }
+    PK_STANDIN_ONLY int roundX() const { return m_roundX; }
     void setRoundY(int radius);
-    int roundY() const { return m_roundY; }
+    PK_STANDIN_ONLY int roundY() const { return m_roundY; }
 
 signals:
     void pressMask(QPoint pos);
     void releaseMask(QPoint pos);
 
 protected:
-    bool holdsMouseEvents() const override;
-    void touchPressed(const QPoint &pos) override;
-    void touchReleased(const QPoint &pos, bool inside) override;
+    PK_STANDIN_ONLY bool holdsMouseEvents() const override;
+    PK_STANDIN_ONLY void touchPressed(const QPoint &pos) override;
+    PK_STANDIN_ONLY void touchReleased(const QPoint &pos, bool inside) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:

@@ -1,6 +1,8 @@
 #ifndef KXMULTIPLEBUTTON_H
 #define KXMULTIPLEBUTTON_H
 
+#include "record/standinonly.h"
+
 #include "widgets/kximage.h"
 #include "widgets/kxtouchwidget.h"
 
@@ -33,28 +35,28 @@ class KxMultipleButton : public KxTouchWidget
     Q_PROPERTY(QString pressImage6 READ pressImage6 WRITE setPressImage6)
 
 public:
-    static const int ValueCount = 7;
+    PK_STANDIN_ONLY static const int ValueCount = 7;
 
     explicit KxMultipleButton(QWidget *parent = nullptr);
 
     void setButtonId(int id) { m_id = id; }
-    int buttonId() const { return m_id; }
+    PK_STANDIN_ONLY int buttonId() const { return m_id; }
     // Number of values a tap cycles through (1 to 7).
     void setTotalValue(int total);
-    int totalValue() const { return m_total; }
+    PK_STANDIN_ONLY int totalValue() const { return m_total; }
     // Shows the value's images; values outside 0 to 6 are ignored.
     void setCurrentValue(int value);
     int currentValue() const { return m_value; }
     void setAutoChange(bool on) { m_autoChange = on; }
-    bool autoChange() const { return m_autoChange; }
+    PK_STANDIN_ONLY bool autoChange() const { return m_autoChange; }
     void setDisableState(bool disabled);
-    bool disableState() const { return m_disabled; }
+    PK_STANDIN_ONLY bool disableState() const { return m_disabled; }
 
-    void setNormalImage(int value, const QString &path);
-    void setPressImage(int value, const QString &path);
-    QString normalImage(int value) const;
-    QString pressImage(int value) const;
-    QString currentImage() const;
+    PK_STANDIN_ONLY void setNormalImage(int value, const QString &path);
+    PK_STANDIN_ONLY void setPressImage(int value, const QString &path);
+    PK_STANDIN_ONLY QString normalImage(int value) const;
+    PK_STANDIN_ONLY QString pressImage(int value) const;
+    PK_STANDIN_ONLY QString currentImage() const;
 
     void setNormalImage0(const QString &path) { setNormalImage(0, path); }
     void setNormalImage1(const QString &path) { setNormalImage(1, path); }
@@ -70,27 +72,27 @@ public:
     void setPressImage4(const QString &path) { setPressImage(4, path); }
     void setPressImage5(const QString &path) { setPressImage(5, path); }
     void setPressImage6(const QString &path) { setPressImage(6, path); }
-    QString normalImage0() const { return normalImage(0); }
-    QString normalImage1() const { return normalImage(1); }
-    QString normalImage2() const { return normalImage(2); }
-    QString normalImage3() const { return normalImage(3); }
-    QString normalImage4() const { return normalImage(4); }
-    QString normalImage5() const { return normalImage(5); }
-    QString normalImage6() const { return normalImage(6); }
-    QString pressImage0() const { return pressImage(0); }
-    QString pressImage1() const { return pressImage(1); }
-    QString pressImage2() const { return pressImage(2); }
-    QString pressImage3() const { return pressImage(3); }
-    QString pressImage4() const { return pressImage(4); }
-    QString pressImage5() const { return pressImage(5); }
-    QString pressImage6() const { return pressImage(6); }
+    PK_STANDIN_ONLY QString normalImage0() const { return normalImage(0); }
+    PK_STANDIN_ONLY QString normalImage1() const { return normalImage(1); }
+    PK_STANDIN_ONLY QString normalImage2() const { return normalImage(2); }
+    PK_STANDIN_ONLY QString normalImage3() const { return normalImage(3); }
+    PK_STANDIN_ONLY QString normalImage4() const { return normalImage(4); }
+    PK_STANDIN_ONLY QString normalImage5() const { return normalImage(5); }
+    PK_STANDIN_ONLY QString normalImage6() const { return normalImage(6); }
+    PK_STANDIN_ONLY QString pressImage0() const { return pressImage(0); }
+    PK_STANDIN_ONLY QString pressImage1() const { return pressImage(1); }
+    PK_STANDIN_ONLY QString pressImage2() const { return pressImage(2); }
+    PK_STANDIN_ONLY QString pressImage3() const { return pressImage(3); }
+    PK_STANDIN_ONLY QString pressImage4() const { return pressImage(4); }
+    PK_STANDIN_ONLY QString pressImage5() const { return pressImage(5); }
+    PK_STANDIN_ONLY QString pressImage6() const { return pressImage(6); }
 
 signals:
     void clicked(int id, int value);
 
 protected:
-    bool acceptsTouch() const override;
-    void touchReleased(const QPoint &pos, bool inside) override;
+    PK_STANDIN_ONLY bool acceptsTouch() const override;
+    PK_STANDIN_ONLY void touchReleased(const QPoint &pos, bool inside) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:

@@ -1,6 +1,8 @@
 #ifndef KXROLLINGTEXT_H
 #define KXROLLINGTEXT_H
 
+#include "record/standinonly.h"
+
 #include "widgets/kxfont.h"
 
 #include <QColor>
@@ -24,17 +26,17 @@ public:
     explicit KxRollingText(QWidget *parent = nullptr);
 
     void setText(const QString &text);
-    QString text() const { return m_text; }
+    PK_STANDIN_ONLY QString text() const { return m_text; }
     // A Qt::Alignment value as an int (0x81 is left and vertically centred).
     void setTextAlignment(int alignment);
-    int textAlignment() const { return m_alignment; }
+    PK_STANDIN_ONLY int textAlignment() const { return m_alignment; }
     void setFontSize(int pointSize) { kxfont::setPointSize(this, pointSize); }
-    int fontSize() const { return font().pointSize(); }
+    PK_STANDIN_ONLY int fontSize() const { return font().pointSize(); }
     void setTextColor(const QColor &color);
-    QColor textColor() const { return m_color; }
+    PK_STANDIN_ONLY QColor textColor() const { return m_color; }
     void setDropShodow(bool on);
-    bool dropShodow() const { return m_shadow; }
-    bool isRolling() const;
+    PK_STANDIN_ONLY bool dropShodow() const { return m_shadow; }
+    PK_STANDIN_ONLY bool isRolling() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

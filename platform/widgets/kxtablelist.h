@@ -1,6 +1,8 @@
 #ifndef KXTABLELIST_H
 #define KXTABLELIST_H
 
+#include "record/standinonly.h"
+
 #include <QColor>
 #include <QModelIndex>
 #include <QPixmap>
@@ -20,35 +22,35 @@ class KxTableList : public QTableView
     Q_PROPERTY(QColor highlightColor READ highlightColor WRITE setHighlightColor)
 
 public:
-    enum ItemRole {
-        KindRole = 258,
-        PictureRole = 259,
-        TextRole = 262,
-        HighlightRole = 266
+    enum PK_STANDIN_ONLY ItemRole {
+        KindRole PK_STANDIN_ONLY = 258,
+        PictureRole PK_STANDIN_ONLY = 259,
+        TextRole PK_STANDIN_ONLY = 262,
+        HighlightRole PK_STANDIN_ONLY = 266
     };
-    enum ItemKind {
-        TextItems = 0xF000,
-        PictureItems = 0xF00F
+    enum PK_STANDIN_ONLY ItemKind {
+        TextItems PK_STANDIN_ONLY = 0xF000,
+        PictureItems PK_STANDIN_ONLY = 0xF00F
     };
 
     explicit KxTableList(QWidget *parent = nullptr);
 
     void setItemHeight(int height);
-    int itemHeight() const;
+    PK_STANDIN_ONLY int itemHeight() const;
     // Width of the column; 0 (the default) stretches it over the list.
     void setItemWidth(int width);
-    int itemWidth() const { return m_itemWidth; }
+    PK_STANDIN_ONLY int itemWidth() const { return m_itemWidth; }
     // Point size of the row texts; 0 keeps the list's font.
     void setCenterFontSize(int pointSize);
-    int centerFontSize() const { return m_centerFontSize; }
+    PK_STANDIN_ONLY int centerFontSize() const { return m_centerFontSize; }
     void setHighlightColor(const QColor &color);
-    QColor highlightColor() const { return m_highlight; }
+    PK_STANDIN_ONLY QColor highlightColor() const { return m_highlight; }
 
     // What a row shows, as read from the model (null, empty or false for a
     // row that is not there).
-    QPixmap pictureAt(int row) const;
-    QString textAt(int row) const;
-    bool isHighlighted(int row) const;
+    PK_STANDIN_ONLY QPixmap pictureAt(int row) const;
+    PK_STANDIN_ONLY QString textAt(int row) const;
+    PK_STANDIN_ONLY bool isHighlighted(int row) const;
 
 signals:
     void itemClicked(int row);

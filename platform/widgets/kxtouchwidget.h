@@ -1,6 +1,8 @@
 #ifndef KXTOUCHWIDGET_H
 #define KXTOUCHWIDGET_H
 
+#include "record/standinonly.h"
+
 #include <QPoint>
 #include <QWidget>
 
@@ -9,7 +11,7 @@
 // react in the hooks below; they say whether a touch counts at all (a
 // disabled widget takes no touch) and whether the widget keeps the mouse
 // events or lets them go on to its parent.
-class KxTouchWidget : public QWidget
+class PK_STANDIN_ONLY KxTouchWidget : public QWidget
 {
     Q_OBJECT
     Q_PROPERTY(bool pressed READ isPressed)
@@ -18,19 +20,19 @@ public:
     explicit KxTouchWidget(QWidget *parent = nullptr);
 
     // A touch is under way and the finger is inside the widget.
-    bool isPressed() const { return m_touching && m_inside; }
-    bool isTouching() const { return m_touching; }
+    PK_STANDIN_ONLY bool isPressed() const { return m_touching && m_inside; }
+    PK_STANDIN_ONLY bool isTouching() const { return m_touching; }
 
 protected:
-    virtual bool acceptsTouch() const { return isEnabled(); }
-    virtual bool holdsMouseEvents() const { return true; }
-    virtual void touchPressed(const QPoint &pos) { Q_UNUSED(pos); }
-    virtual void touchMoved(const QPoint &pos, bool inside) { Q_UNUSED(pos); Q_UNUSED(inside); }
-    virtual void touchReleased(const QPoint &pos, bool inside) { Q_UNUSED(pos); Q_UNUSED(inside); }
-    virtual void touchCancelled() {}
+    PK_STANDIN_ONLY virtual bool acceptsTouch() const { return isEnabled(); }
+    PK_STANDIN_ONLY virtual bool holdsMouseEvents() const { return true; }
+    PK_STANDIN_ONLY virtual void touchPressed(const QPoint &pos) { Q_UNUSED(pos); }
+    PK_STANDIN_ONLY virtual void touchMoved(const QPoint &pos, bool inside) { Q_UNUSED(pos); Q_UNUSED(inside); }
+    PK_STANDIN_ONLY virtual void touchReleased(const QPoint &pos, bool inside) { Q_UNUSED(pos); Q_UNUSED(inside); }
+    PK_STANDIN_ONLY virtual void touchCancelled() {}
 
     // Forgets the touch under way: its release will do nothing.
-    void cancelTouch();
+    PK_STANDIN_ONLY void cancelTouch();
 
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;

@@ -1,6 +1,8 @@
 #ifndef MONOFFBUTTON_H
 #define MONOFFBUTTON_H
 
+#include "record/standinonly.h"
+
 #include "widgets/kxtouchwidget.h"
 
 // On/off switch with a string id. A tap by the user flips it and reports
@@ -15,15 +17,15 @@ public:
     explicit MOnOffButton(QWidget *parent = nullptr);
 
     void setBtnID(const QString &id) { m_id = id; }
-    QString btnID() const { return m_id; }
+    PK_STANDIN_ONLY QString btnID() const { return m_id; }
     void setOnoffStatus(bool on);
-    bool onoffStatus() const { return m_on; }
+    PK_STANDIN_ONLY bool onoffStatus() const { return m_on; }
 
 signals:
     void onoffStatusChanged(QString id, bool status);
 
 protected:
-    void touchReleased(const QPoint &pos, bool inside) override;
+    PK_STANDIN_ONLY void touchReleased(const QPoint &pos, bool inside) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:

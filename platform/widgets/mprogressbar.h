@@ -1,6 +1,8 @@
 #ifndef MPROGRESSBAR_H
 #define MPROGRESSBAR_H
 
+#include "record/standinonly.h"
+
 #include "widgets/kximage.h"
 
 #include <QColor>
@@ -32,23 +34,23 @@ public:
     void setMaxValue(int max);
     int maxValue() const { return m_max; }
     void setCurrentValue(int value);
-    int currentValue() const { return m_value; }
+    PK_STANDIN_ONLY int currentValue() const { return m_value; }
 
     void setNormalColor(const QColor &color);
-    QColor normalColor() const { return m_normalColor; }
+    PK_STANDIN_ONLY QColor normalColor() const { return m_normalColor; }
     void setPressColor(const QColor &color);
-    QColor pressColor() const { return m_pressColor; }
+    PK_STANDIN_ONLY QColor pressColor() const { return m_pressColor; }
     void setPointPressColor(const QColor &color);
-    QColor pointPressColor() const { return m_pointColor; }
+    PK_STANDIN_ONLY QColor pointPressColor() const { return m_pointColor; }
     void setSliderNormalImage(const QString &path);
     void setSliderNormalImage(const QPixmap &pixmap);
     void setSliderPressImage(const QString &path);
     void setSliderPressImage(const QPixmap &pixmap);
-    QString sliderNormalImage() const { return m_track.path(); }
-    QString sliderPressImage() const { return m_fill.path(); }
-    QPixmap sliderPressPixmap() const { return m_fill.pixmap(); }
+    PK_STANDIN_ONLY QString sliderNormalImage() const { return m_track.path(); }
+    PK_STANDIN_ONLY QString sliderPressImage() const { return m_fill.path(); }
+    PK_STANDIN_ONLY QPixmap sliderPressPixmap() const { return m_fill.pixmap(); }
     void setShowValue(bool show);
-    bool showValue() const { return m_showValue; }
+    PK_STANDIN_ONLY bool showValue() const { return m_showValue; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;

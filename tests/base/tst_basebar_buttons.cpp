@@ -169,6 +169,10 @@ private slots:
         AudioControl::testSetAvailable(true);
         AudioControl::testSetCurStreamType(AudioControl::AudioTagMain, QStringLiteral("media"));
         AudioControl::testSetVolume(QStringLiteral("media"), 17);
+        // Only the main track group's stream counts.
+        for (AudioControl::AudioTag group : {AudioControl::AudioTagMix, AudioControl::AudioTagNavi, AudioControl::AudioTagPhone})
+            AudioControl::testSetCurStreamType(group, QStringLiteral("phone"));
+        AudioControl::testSetVolume(QStringLiteral("phone"), 3);
         BaseBar bar(kBarRect);
         standin::Record::clear();
         QVERIFY(QMetaObject::invokeMethod(&bar, "btnClicked", Q_ARG(QString, QStringLiteral("volume"))));

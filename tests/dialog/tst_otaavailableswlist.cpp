@@ -408,6 +408,7 @@ void TestOtaAvailableSwList::versionAndDetails()
     auto *button = table()->cellWidget(0, 3)->findChild<KxHorStrButton *>("detailBtn");
     QVERIFY(button->minimumWidth() >= 140 && button->minimumHeight() >= 50);
     QCOMPARE(button->displayString(), QStringLiteral("Upgrade"));
+    QCOMPARE(button->stringPosition(), 1);
     QCOMPARE(button->normalPixmap(), QStringLiteral(":/comimage/next_n.png"));
     tap(button);
     auto *dialog = m_view->findChild<ComDetailsMsgDialog *>();
