@@ -92,11 +92,6 @@ struct ControlItem
     double covered = 0.0;
 };
 
-bool isRich(const QString &text, Qt::TextFormat format)
-{
-    return format == Qt::RichText || (format == Qt::AutoText && Qt::mightBeRichText(text));
-}
-
 // A picture by path, as the widget set finds it (the pixmap cache first).
 QPixmap pictureAt(const QString &path)
 {
@@ -114,19 +109,7 @@ QRect opaqueBounds(const QPixmap &pm)
     if (found != known.constEnd())
         return *found;
     const QImage image = pm.toImage().convertToFormat(QImage::Format_ARGB32);
-    int left = image.width(), top = image.height(), right = -1, bottom = -1;
-    for (int y = 0; y < image.height(); ++y) {
-        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            if (qAlpha(line[x]) >= 128) {
-                left = qMin(left, x);
-                right = qMax(right, x);
-                top = qMin(top, y);
-                bottom = qMax(bottom, y);
-            }
-        }
-    }
-    const QRect bounds = right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+    const QRect bounds = textfit::alphaBounds(image, image.rect(), 127);
     known.insert(pm.cacheKey(), bounds);
     return bounds;
 }
@@ -215,7 +198,7 @@ void labelTexts(const QLabel *label, QList<Painted> *out)
     Painted p;
     p.text = label->text();
     p.font = label->font();
-    p.rich = isRich(p.text, label->textFormat());
+    p.rich = textfit::isRich(p.text, label->textFormat());
     const int margin = label->margin();
     QRect room = label->contentsRect().adjusted(margin, margin, -margin, -margin);
     const int align = int(QStyle::visualAlignment(label->layoutDirection(), label->alignment()));
@@ -439,20 +422,7 @@ QImage maskOf(const QWidget *widget, const Painted &p)
 
 QRect inkBounds(const QImage &mask, const QRect &within)
 {
-    const QRect area = within & mask.rect();
-    int left = area.right() + 1, top = area.bottom() + 1, right = -1, bottom = -1;
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        const auto *line = reinterpret_cast<const QRgb *>(mask.constScanLine(y));
-        for (int x = area.left(); x <= area.right(); ++x) {
-            if (qAlpha(line[x]) > InkAlpha) {
-                left = qMin(left, x);
-                right = qMax(right, x);
-                top = qMin(top, y);
-                bottom = qMax(bottom, y);
-            }
-        }
-    }
-    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+    return textfit::alphaBounds(mask, within, InkAlpha);
 }
 
 int alphaAt(const QImage &mask, int x, int y)

@@ -16,12 +16,12 @@ namespace pk {
 
 namespace textfit {
 
-namespace {
-
 bool isRich(const QString &text, Qt::TextFormat format)
 {
     return format == Qt::RichText || (format == Qt::AutoText && Qt::mightBeRichText(text));
 }
+
+namespace {
 
 // The size a text takes, laid out in width when it wraps.
 QSize neededSize(const QFont &font, const Text &t, int width)
@@ -62,6 +62,24 @@ QImage canvasFor(const QWidget *widget, const QSize &size)
     return canvas;
 }
 
+QRect alphaBounds(const QImage &image, const QRect &area, int above)
+{
+    const QRect part = area & image.rect();
+    int left = part.right() + 1, top = part.bottom() + 1, right = -1, bottom = -1;
+    for (int y = part.top(); y <= part.bottom(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = part.left(); x <= part.right(); ++x) {
+            if (qAlpha(line[x]) > above) {
+                left = qMin(left, x);
+                right = qMax(right, x);
+                top = qMin(top, y);
+                bottom = qMax(bottom, y);
+            }
+        }
+    }
+    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
 // The ink of a plain text drawn as its widget draws it, unclipped, in the
 // widget's coordinates: on screen what lies outside its room is cut away.
 QRect inkOf(const QWidget *widget, const Text &t)
@@ -80,21 +98,8 @@ QRect inkOf(const QWidget *widget, const Text &t)
     p.drawText(room, t.alignment | Qt::TextDontClip | (t.wrap ? int(Qt::TextWordWrap) : 0), t.text);
     p.end();
     // Faint anti-aliasing at a glyph's edge is no cut.
-    int left = canvas.width(), top = canvas.height(), right = -1, bottom = -1;
-    for (int y = 0; y < canvas.height(); ++y) {
-        const auto *line = reinterpret_cast<const QRgb *>(canvas.constScanLine(y));
-        for (int x = 0; x < canvas.width(); ++x) {
-            if (qAlpha(line[x]) > 64) {
-                left = qMin(left, x);
-                right = qMax(right, x);
-                top = qMin(top, y);
-                bottom = qMax(bottom, y);
-            }
-        }
-    }
-    if (right < 0)
-        return QRect();
-    return QRect(QPoint(left, top), QPoint(right, bottom)).translated(-origin);
+    const QRect ink = alphaBounds(canvas, canvas.rect(), 64);
+    return ink.isNull() ? QRect() : ink.translated(-origin);
 }
 
 QString plain(const Text &t)

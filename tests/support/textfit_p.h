@@ -22,6 +22,9 @@ struct Text
     int iconWidth = 0;
 };
 
+// A label's text in the given format is drawn as rich text.
+bool isRich(const QString &text, Qt::TextFormat format);
+
 // The text a widget shows and its room; false when it shows none the
 // walker measures (rolling texts, widgets without a text).
 bool textOf(const QWidget *widget, Text *out);
@@ -30,6 +33,10 @@ QString plain(const Text &t);
 // A transparent image to draw a widget's texts on, at the widget's own
 // resolution.
 QImage canvasFor(const QWidget *widget, const QSize &size);
+
+// The bounds of the pixels in area of a 32-bit image more opaque than
+// above; null when there are none.
+QRect alphaBounds(const QImage &image, const QRect &area, int above);
 
 // The ink of a plain text drawn in its room with the widget's font, in the
 // widget's coordinates, unclipped; null for a text without ink.

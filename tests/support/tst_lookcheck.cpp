@@ -94,6 +94,21 @@ protected:
     }
 };
 
+// A label that draws its text a little off where a label's layout puts it.
+class OffsetLabel : public QLabel
+{
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setPen(palette().color(QPalette::WindowText));
+        p.drawText(contentsRect().translated(1, -2), int(alignment()), text());
+    }
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(Plant)
@@ -181,6 +196,8 @@ void TestLookCheck::contrast_data()
     QTest::newRow("2:1 at 30 px") << QColor(0x3f, 0x3f, 0x3f) << QColor(Qt::black) << 30 << false << false
                                   << QStringLiteral("needs 3.0:1");
     QTest::newRow("faint but disabled") << QColor(0x20, 0x20, 0x20) << QColor(Qt::black) << 16 << false << true << QString();
+    QTest::newRow("fully transparent, never seen") << QColor(255, 255, 255, 0) << QColor(Qt::black) << 16 << false << false
+                                                   << QString();
 }
 
 void TestLookCheck::contrast()
@@ -246,6 +263,17 @@ void TestLookCheck::measuresTheTextsPixels_data()
                label(v, QStringLiteral("t"),
                      QStringLiteral("<html><body><p><span style=\" font-size:20pt; color:#505050;\">Battery</span></p></body></html>"),
                      QRect(10, 10, 300, 80), Qt::white);
+           })
+        << dim;
+    QTest::newRow("label drawn 2 px off its layout")
+        << Plant([pen](QWidget *v) {
+               auto *l = new OffsetLabel(QStringLiteral("Tank 2/3"), v);
+               l->setObjectName(QStringLiteral("t"));
+               l->setFont(pixelFont(16));
+               QPalette palette = l->palette();
+               palette.setColor(QPalette::WindowText, pen);
+               l->setPalette(palette);
+               l->setGeometry(10, 10, 300, 80);
            })
         << dim;
     QTest::newRow("label, style sheet colour")
