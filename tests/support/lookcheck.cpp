@@ -80,7 +80,6 @@ struct TextItem
     bool large = false;
     bool disabled = false;
     bool rolls = false;
-    double covered = 0.0;
 };
 
 struct ControlItem
@@ -89,7 +88,6 @@ struct ControlItem
     QWidget *widget = nullptr;
     QString name;
     QRect face; // shown, under root
-    double covered = 0.0;
 };
 
 // A picture by path, as the widget set finds it (the pixmap cache first).
@@ -572,13 +570,10 @@ public:
     QList<LookFinding> run()
     {
         walk(m_root, m_root->rect(), -1, 0, -1);
-        for (TextItem &t : m_texts) {
-            t.covered = coveredShare(t.node, t.ink, &t);
-            if (t.covered < 0.5 && !t.disabled && !t.rolls)
+        for (const TextItem &t : qAsConst(m_texts)) {
+            if (!t.disabled && !t.rolls)
                 contrast(t);
         }
-        for (ControlItem &c : m_controls)
-            c.covered = coveredShare(c.node, c.face, nullptr);
         overlaps();
         return m_findings;
     }
@@ -639,7 +634,7 @@ private:
         cuts(index, name);
         texts(index);
         control(index, name);
-        onScreen(index, name, clip);
+        onScreen(index, name);
         for (QObject *child : widget->children()) {
             if (child->isWidgetType())
                 walk(static_cast<QWidget *>(child), node.shown, top, depth + 1, layer);
@@ -722,10 +717,10 @@ private:
         bool flat = false;
         const QRect face = faceOf(node.widget, &flat).translated(node.rect.topLeft()) & node.shown;
         if (!face.isEmpty())
-            m_controls.append({index, node.widget, name, face, 0.0});
+            m_controls.append({index, node.widget, name, face});
     }
 
-    void onScreen(int index, const QString &name, const QRect &clip)
+    void onScreen(int index, const QString &name)
     {
         const Node &node = m_nodes.at(size_t(index));
         QWidget *widget = node.widget;
@@ -739,8 +734,6 @@ private:
             add(LookKind::OffScreen, index, name, QStringLiteral("%1 % on the screen (%2)").arg(qFloor(share * 100)).arg(where));
             return;
         }
-        if (clip.contains(rect))
-            return;
         for (QWidget *a = widget->parentWidget(); a; a = a->parentWidget()) {
             const QRect ar(a == m_root ? QPoint(0, 0) : a->mapTo(m_root, QPoint(0, 0)), a->size());
             if (!ar.contains(rect)) {
@@ -810,24 +803,6 @@ private:
         return cover;
     }
 
-    // The share of a text's ink (or of a control's face) that something
-    // drawn above covers.
-    double coveredShare(int index, const QRect &area, const TextItem *t)
-    {
-        const QImage cover = coverOver(index, area);
-        int all = 0, covered = 0;
-        for (int y = 0; y < area.height(); ++y) {
-            const uchar *line = cover.constScanLine(y);
-            for (int x = 0; x < area.width(); ++x) {
-                if (t && alphaAt(t->mask, area.x() + x - t->origin.x(), area.y() + y - t->origin.y()) <= InkAlpha)
-                    continue;
-                ++all;
-                covered += line[x] >= CoverAlpha ? 1 : 0;
-            }
-        }
-        return all ? double(covered) / all : 0.0;
-    }
-
     void contrast(const TextItem &t)
     {
         const QRect area = t.ink.adjusted(-GroundMargin - SearchShift, -GroundMargin - SearchShift, GroundMargin + SearchShift,
@@ -890,11 +865,9 @@ private:
     {
         for (int i = 0; i < m_texts.size(); ++i) {
             const TextItem &a = m_texts.at(i);
-            if (a.covered >= 0.5)
-                continue;
             for (int j = i + 1; j < m_texts.size(); ++j) {
                 const TextItem &b = m_texts.at(j);
-                if (b.covered >= 0.5 || !sameLayer(a.node, b.node) || related(a.owner, b.owner) || related(a.widget, b.widget))
+                if (!sameLayer(a.node, b.node) || related(a.owner, b.owner) || related(a.widget, b.widget))
                     continue;
                 const QRect both = a.ink & b.ink;
                 if (both.isEmpty())
@@ -907,7 +880,7 @@ private:
                     b.name);
             }
             for (const ControlItem &c : qAsConst(m_controls)) {
-                if (c.covered >= 0.5 || !sameLayer(a.node, c.node) || related(a.owner, c.widget) || related(a.widget, c.widget))
+                if (!sameLayer(a.node, c.node) || related(a.owner, c.widget) || related(a.widget, c.widget))
                     continue;
                 const QRect both = a.ink & c.face;
                 if (both.isEmpty() || sharedInk(a, c.node, nullptr, both).first < OverlapPixels)

@@ -24,10 +24,11 @@ class QWidget;
 //  - offscreen: an enabled button or touch widget less than 90 % on the
 //    screen, or not wholly inside an ancestor's rectangle.
 // The texts are those a label, button or widget of the set shows, the value
-// a bar draws and the rows a list or table draws. A text or control mostly
-// covered by a view or dialog stacked above it (a later child of its layer,
-// or one on a higher layer; layers are the children of the stand-in screen)
-// is left out of overlaps and contrast.
+// a bar draws and the rows a list or table draws; layers are the children of
+// the stand-in screen. What a widget painted later draws over a text or a
+// control (a dialog above, the panel a tip's text stands on, the hole a
+// camera picture clears) hides it there: only what still shows counts in
+// overlaps and contrast, and a text wholly covered is left out.
 //
 // Contrast is measured in the pixels: the text is drawn again alone, with
 // its widget's font and layout, into a coverage mask; the text's colour is

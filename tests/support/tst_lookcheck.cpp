@@ -527,8 +527,9 @@ void TestLookCheck::overlaps_data()
                auto *tip = new KxMaskBackground(v);
                tip->setObjectName(QStringLiteral("tip"));
                tip->setPainterColor(QColor(40, 40, 40));
-               tip->setGeometry(80, 60, 300, 60);
-               label(tip, QStringLiteral("tipText"), QStringLiteral("Hardware Failure"), QRect(10, 10, 280, 40), white, 24);
+               // Its panel hides less than half of the button.
+               tip->setGeometry(80, 60, 300, 40);
+               label(tip, QStringLiteral("tipText"), QStringLiteral("Hardware Failure"), QRect(10, 5, 280, 30), white, 24);
            })
         << QStringList();
 }
