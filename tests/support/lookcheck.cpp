@@ -430,17 +430,6 @@ int alphaAt(const QImage &mask, int x, int y)
     return qAlpha(reinterpret_cast<const QRgb *>(mask.constScanLine(y))[x]);
 }
 
-// Ink pixels of a text (under root) inside area.
-int inkInside(const TextItem &t, const QRect &area)
-{
-    const QRect part = (area & t.ink).translated(-t.origin);
-    int count = 0;
-    for (int y = part.top(); y <= part.bottom(); ++y)
-        for (int x = part.left(); x <= part.right(); ++x)
-            count += alphaAt(t.mask, x, y) >= 128 ? 1 : 0;
-    return count;
-}
-
 // Relative luminance of an sRGB colour.
 double luminance(QRgb rgb)
 {
