@@ -4,7 +4,7 @@
 
 #include "host.h"
 #include "scriptrunner.h"
-#include "textfit.h"
+#include "lookcheck.h"
 
 #include "appframework/uimanager.h"
 #include "record/standinrecord.h"
@@ -27,7 +27,7 @@ int main(int argc, char *argv[])
     QString scriptPath;
     QString outPath;
     QString sheetPath;
-    bool checkTexts = false;
+    bool checkLook = false;
     {
         // The options before anything needs a display: --help and --verbs
         // work on a machine without one.
@@ -45,8 +45,10 @@ int main(int argc, char *argv[])
                                            QStringLiteral("DIR"), QStringLiteral("out"));
         const QCommandLineOption sheetOption(QStringLiteral("contact-sheet"),
                                              QStringLiteral("After the script, every shot on one page."), QStringLiteral("FILE"));
-        const QCommandLineOption checkOption(QStringLiteral("check-texts"),
-                                             QStringLiteral("At every shot, report each text cut by its widget; exit 3 if any."));
+        const QCommandLineOption checkOption(
+            QStringLiteral("check-look"),
+            QStringLiteral("At every shot, report each text cut, overlapping or too faint and each control off the "
+                           "screen; exit 3 if any."));
         const QCommandLineOption verbsOption(QStringLiteral("verbs"), QStringLiteral("List the script verbs and exit."));
         parser.addOptions({sizeOption, scriptOption, outOption, sheetOption, checkOption, verbsOption});
         parser.process(options);
@@ -67,7 +69,7 @@ int main(int argc, char *argv[])
             scriptPath = parser.value(scriptOption);
         outPath = parser.value(outOption);
         sheetPath = parser.value(sheetOption);
-        checkTexts = parser.isSet(checkOption);
+        checkLook = parser.isSet(checkOption);
     }
 
     QApplication app(argc, argv);
@@ -88,15 +90,17 @@ int main(int argc, char *argv[])
         return 2;
     }
 
-    int cutTexts = 0;
-    if (checkTexts) {
-        ctx.afterLine = [&cutTexts, &ctx](const QString &verb) {
+    int lookFaults = 0;
+    if (checkLook) {
+        ctx.afterLine = [&lookFaults, &ctx](const QString &verb) {
             if (verb != QLatin1String("shot"))
                 return;
-            for (const QString &cut : pk::textCuts(kxappframework::UIManager::screenWindow())) {
-                fprintf(stderr, "text cut in %s: %s\n", qPrintable(QFileInfo(ctx.shots.last()).fileName()), qPrintable(cut));
-                ++cutTexts;
-            }
+            const QString shot = QFileInfo(ctx.shots.last()).fileName();
+            const QList<pk::LookFinding> findings =
+                pk::lookFindings(kxappframework::UIManager::screenWindow(), ctx.lastShot, shot);
+            for (const pk::LookFinding &finding : findings)
+                fprintf(stderr, "look fault in %s: %s\n", qPrintable(shot), qPrintable(finding.line()));
+            lookFaults += findings.size();
         };
     }
 
@@ -117,5 +121,5 @@ int main(int argc, char *argv[])
         fprintf(stderr, "no contact sheet written to '%s'\n", qPrintable(sheetPath));
     if (!ok)
         return 1;
-    return cutTexts > 0 ? 3 : 0;
+    return lookFaults > 0 ? 3 : 0;
 }

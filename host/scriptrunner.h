@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QIODevice>
+#include <QImage>
 #include <QString>
 #include <QStringList>
 
@@ -17,6 +18,7 @@ struct Context
 {
     QString outDir;     // where "shot" writes its files
     QStringList shots;  // the files written, in order
+    QImage lastShot;    // what the last shot wrote
     // Called after each line that ran, with its verb (tests look at the
     // screen there).
     std::function<void(const QString &verb)> afterLine;

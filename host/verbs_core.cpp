@@ -49,6 +49,7 @@ QString shotVerb(const QStringList &args, host::Context &ctx)
     if (!pixmap.save(path))
         return QStringLiteral("cannot write ") + path;
     ctx.shots << path;
+    ctx.lastShot = pixmap.toImage();
     host::say(QStringLiteral("shot ") + path);
     return QString();
 }

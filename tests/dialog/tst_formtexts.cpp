@@ -1,9 +1,11 @@
 // The forms the demo does not show, at both screens on the layer the library
-// puts them on: no text cut. The demo's own screens are checked at every
-// shot by the visual tests (panekit-host --check-texts); a form that neither
-// shows gets its row here.
+// puts them on: no look fault (lookcheck.h), contrast measured on the form's
+// own drawing. The demo's own screens are checked at every shot by the
+// visual tests (panekit-host --check-look); a form that neither shows gets
+// its row here.
 
 #include "pktest.h"
+#include "lookcheck.h"
 #include "textfit.h"
 
 #include "base/vkeyboard/vkeyboard.h"
@@ -48,7 +50,8 @@ void TestFormTexts::formsFit_data()
     QTest::addColumn<QSize>("screen");
     QTest::addColumn<Factory>("make");
     const QList<QPair<const char *, Factory>> forms{
-        {"keyboard", [](QWidget *layer) -> QWidget * { return new ComKeyboard(mainArea(), layer); }},
+        // A full-screen keyboard, laid out for the small screen.
+        {"keyboard", [](QWidget *layer) -> QWidget * { return new ComKeyboard(UIManager::getDeskTopRect(), layer); }},
         {"on-screen keyboard", [](QWidget *layer) -> QWidget * { return new vKeyboard(layer); }},
         {"PIN keypad", [](QWidget *layer) -> QWidget * { return new passWordKeyPad(mainArea(), layer); }},
         {"progress dialog",
@@ -75,7 +78,7 @@ void TestFormTexts::formsFit()
     UIManager::screenWindow()->show();
     std::unique_ptr<QWidget> form(make(UIManager::getUIHerarchy(0)));
     form->show();
-    PK_VERIFY_TEXTS_FIT(form.get());
+    PK_VERIFY_LOOK(form.get());
 }
 
 PK_TEST_MAIN(TestFormTexts)

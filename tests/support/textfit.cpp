@@ -1,4 +1,5 @@
 #include "textfit.h"
+#include "textfit_p.h"
 
 #include <QAbstractButton>
 #include <QFontMetrics>
@@ -13,23 +14,14 @@
 
 namespace pk {
 
-namespace {
-
-// A text and the room it is laid out in.
-struct Text
-{
-    QString text;
-    QRect room;
-    bool wrap = false;
-    bool rich = false;
-    int alignment = Qt::AlignCenter;
-    int iconWidth = 0;
-};
+namespace textfit {
 
 bool isRich(const QString &text, Qt::TextFormat format)
 {
     return format == Qt::RichText || (format == Qt::AutoText && Qt::mightBeRichText(text));
 }
+
+namespace {
 
 // The size a text takes, laid out in width when it wraps.
 QSize neededSize(const QFont &font, const Text &t, int width)
@@ -53,6 +45,41 @@ QSize neededSize(const QFont &font, const Text &t, int width)
                   : fm.boundingRect(QRect(0, 0, 1 << 20, 1 << 20), 0, t.text).size();
 }
 
+QString fontText(const QFont &font)
+{
+    return font.pointSizeF() > 0 ? QStringLiteral("%1 pt").arg(font.pointSizeF()) : QStringLiteral("%1 px").arg(font.pixelSize());
+}
+
+} // namespace
+
+QImage canvasFor(const QWidget *widget, const QSize &size)
+{
+    QImage canvas(size, QImage::Format_ARGB32_Premultiplied);
+    // A font in points takes as many pixels as on the widget's screen.
+    canvas.setDotsPerMeterX(qRound(widget->logicalDpiX() / 0.0254));
+    canvas.setDotsPerMeterY(qRound(widget->logicalDpiY() / 0.0254));
+    canvas.fill(Qt::transparent);
+    return canvas;
+}
+
+QRect alphaBounds(const QImage &image, const QRect &area, int above)
+{
+    const QRect part = area & image.rect();
+    int left = part.right() + 1, top = part.bottom() + 1, right = -1, bottom = -1;
+    for (int y = part.top(); y <= part.bottom(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = part.left(); x <= part.right(); ++x) {
+            if (qAlpha(line[x]) > above) {
+                left = qMin(left, x);
+                right = qMax(right, x);
+                top = qMin(top, y);
+                bottom = qMax(bottom, y);
+            }
+        }
+    }
+    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
 // The ink of a plain text drawn as its widget draws it, unclipped, in the
 // widget's coordinates: on screen what lies outside its room is cut away.
 QRect inkOf(const QWidget *widget, const Text &t)
@@ -62,8 +89,7 @@ QRect inkOf(const QWidget *widget, const Text &t)
                             fm.lineSpacing() * (int(t.text.count(QLatin1Char('\n'))) + 1) * 2)
         + fm.height();
     const QPoint origin(margin, margin);
-    QImage canvas(widget->size() + QSize(2 * margin, 2 * margin), QImage::Format_ARGB32_Premultiplied);
-    canvas.fill(Qt::transparent);
+    QImage canvas = canvasFor(widget, widget->size() + QSize(2 * margin, 2 * margin));
     QPainter p(&canvas);
     p.setFont(widget->font());
     p.setPen(Qt::black);
@@ -72,21 +98,8 @@ QRect inkOf(const QWidget *widget, const Text &t)
     p.drawText(room, t.alignment | Qt::TextDontClip | (t.wrap ? int(Qt::TextWordWrap) : 0), t.text);
     p.end();
     // Faint anti-aliasing at a glyph's edge is no cut.
-    int left = canvas.width(), top = canvas.height(), right = -1, bottom = -1;
-    for (int y = 0; y < canvas.height(); ++y) {
-        const auto *line = reinterpret_cast<const QRgb *>(canvas.constScanLine(y));
-        for (int x = 0; x < canvas.width(); ++x) {
-            if (qAlpha(line[x]) > 64) {
-                left = qMin(left, x);
-                right = qMax(right, x);
-                top = qMin(top, y);
-                bottom = qMax(bottom, y);
-            }
-        }
-    }
-    if (right < 0)
-        return QRect();
-    return QRect(QPoint(left, top), QPoint(right, bottom)).translated(-origin);
+    const QRect ink = alphaBounds(canvas, canvas.rect(), 64);
+    return ink.isNull() ? QRect() : ink.translated(-origin);
 }
 
 QString plain(const Text &t)
@@ -144,11 +157,6 @@ QString describe(const QWidget *root, const QWidget *widget)
         + QLatin1Char('\'');
 }
 
-QString fontText(const QFont &font)
-{
-    return font.pointSizeF() > 0 ? QStringLiteral("%1 pt").arg(font.pointSizeF()) : QStringLiteral("%1 px").arg(font.pixelSize());
-}
-
 // What is cut of one text, or an empty string.
 QString cutOf(const QWidget *root, const QWidget *widget, const Text &t)
 {
@@ -175,23 +183,39 @@ QString cutOf(const QWidget *root, const QWidget *widget, const Text &t)
     return head + QStringLiteral("%1 px of height, has %2 px").arg(span.height()).arg(room.height()) + tail;
 }
 
-void walk(QWidget *root, QWidget *widget, QStringList *cuts)
+bool prepare(QWidget *root, QWidget *widget)
 {
     // A top-level never shown counts as shown: trees are checked before
     // they go on screen. One hidden on purpose does not.
     const bool hidden = widget != root ? !widget->isVisibleTo(root)
                                        : widget->isHidden() && widget->testAttribute(Qt::WA_WState_ExplicitShowHide);
     if (hidden)
-        return;
+        return false;
     widget->ensurePolished();
     if (QLayout *layout = widget->layout())
         layout->activate();
+    return true;
+}
+
+QString cutOf(const QWidget *root, const QWidget *widget)
+{
     Text t;
-    if (textOf(widget, &t) && !plain(t).trimmed().isEmpty()) {
-        const QString cut = cutOf(root, widget, t);
-        if (!cut.isEmpty())
-            cuts->append(cut);
-    }
+    if (!textOf(widget, &t) || plain(t).trimmed().isEmpty())
+        return QString();
+    return cutOf(root, widget, t);
+}
+
+} // namespace textfit
+
+namespace {
+
+void walk(QWidget *root, QWidget *widget, QStringList *cuts)
+{
+    if (!textfit::prepare(root, widget))
+        return;
+    const QString cut = textfit::cutOf(root, widget);
+    if (!cut.isEmpty())
+        cuts->append(cut);
     for (QObject *child : widget->children()) {
         if (child->isWidgetType())
             walk(root, static_cast<QWidget *>(child), cuts);

@@ -22,6 +22,7 @@ private slots:
     void namesWidgetAndWidths();
     void widgetSetAndButtons();
     void layoutsAreApplied();
+    void pointSizesAtTheWidgetsResolution();
 };
 
 void TestTextFit::labels_data()
@@ -120,6 +121,24 @@ void TestTextFit::layoutsAreApplied()
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     layout->addWidget(label);
     QCOMPARE(pk::textCuts(&root).size(), 1);
+}
+
+void TestTextFit::pointSizesAtTheWidgetsResolution()
+{
+    // A text in points is as wide as the widget's screen makes it, not as an
+    // image at the default resolution would.
+    QWidget root;
+    auto *label = new QLabel(QStringLiteral("Communication Error"), &root);
+    QFont font = label->font();
+    font.setPointSize(20);
+    label->setFont(font);
+    QImage image(1, 1, QImage::Format_ARGB32);
+    const int onScreen = label->fontMetrics().boundingRect(label->text()).width();
+    const int inImage = QFontMetrics(font, &image).boundingRect(label->text()).width();
+    if (qAbs(onScreen - inImage) < 4)
+        QSKIP("the widget's screen has the images' resolution here");
+    label->setGeometry(0, 0, (onScreen + inImage) / 2, 60);
+    QCOMPARE(pk::textCuts(&root).size(), onScreen > inImage ? 1 : 0);
 }
 
 PK_TEST_MAIN(TestTextFit)

@@ -1,5 +1,5 @@
-// Plays the demo script at one screen size, with every shot checked for cut
-// texts, and compares every screenshot with its committed reference.
+// Plays the demo script at one screen size, with every shot's look checked
+// (lookcheck.h), and compares every screenshot with its committed reference.
 //
 //   visualcheck HOST SCRIPT WxH REFERENCES OUT
 
@@ -40,13 +40,13 @@ int main(int argc, char *argv[])
     host.setStandardOutputFile(QDir(out).filePath(QStringLiteral("host.log")));
     host.start(args.at(1), {QStringLiteral("--size"), args.at(3), QStringLiteral("--script"), args.at(2),
                             QStringLiteral("--out"), QDir(out).filePath(QStringLiteral("shots")),
-                            QStringLiteral("--check-texts")});
+                            QStringLiteral("--check-look")});
     if (!host.waitForFinished(120000) || host.exitStatus() != QProcess::NormalExit) {
         fprintf(stderr, "the demo host did not finish\n");
         return 1;
     }
-    const bool textsCut = host.exitCode() == 3;
-    if (host.exitCode() != 0 && !textsCut) {
+    const bool lookFaults = host.exitCode() == 3;
+    if (host.exitCode() != 0 && !lookFaults) {
         fprintf(stderr, "the demo host failed (exit %d); its output: %s\n", host.exitCode(),
                 qPrintable(QDir(out).filePath(QStringLiteral("host.log"))));
         return 1;
@@ -62,7 +62,7 @@ int main(int argc, char *argv[])
            int(report.failures.size()), int(report.fresh.size()));
     if (!report.ok())
         printf("after a deliberate change of the look: scripts/update-visual\n");
-    if (textsCut)
-        printf("FAIL texts cut (the lines \"text cut in\" above)\n");
-    return report.ok() && !textsCut ? 0 : 1;
+    if (lookFaults)
+        printf("FAIL look faults (the lines \"look fault in\" above)\n");
+    return report.ok() && !lookFaults ? 0 : 1;
 }
