@@ -204,19 +204,25 @@ bool encodeKey(EVP_PKEY *pkey, int selection, const char *structure, std::string
     return true;
 }
 
-// Creates or empties path, never through a link; a private key file is
-// made 0600 even when it existed with wider rights.
+// Writes a key file anew: a new file (exactly 0600 for a private key, 0644
+// for a public one) renamed over path, so that no one who made or holds the
+// file that was there reads the key. Nothing but a file at path is replaced.
 bool writeKeyFile(const std::string &path, const std::string &pem, bool secret)
 {
-    const mode_t mode = secret ? 0600 : 0644;
-    Fd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, mode));
+    struct stat st;
+    if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+        return false;
+    const QString target = QFile::decodeName(encodePath(path));
+    QString tempPath;
+    Fd fd(panekit::createSibling(target, &tempPath, secret ? 0600 : 0644));
     if (fd.fd < 0)
         return false;
-    if (secret && ::fchmod(fd.fd, 0600) != 0)
+    if (!writeFull(fd.fd, reinterpret_cast<const unsigned char *>(pem.data()), pem.size())) {
+        ::close(fd.release());
+        ::unlink(QFile::encodeName(tempPath).constData());
         return false;
-    if (!writeFull(fd.fd, reinterpret_cast<const unsigned char *>(pem.data()), pem.size()))
-        return false;
-    return ::close(fd.release()) == 0;
+    }
+    return panekit::commitSibling(fd.release(), tempPath, target);
 }
 
 bool writeKeyPair(EVP_PKEY *pkey, const std::string &privateKeyFile, const char *privateStructure,

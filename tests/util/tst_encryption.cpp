@@ -4,6 +4,7 @@
 #include "util/encryption.h"
 #include "util/guardedprocess.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -113,6 +114,8 @@ private slots:
 
     void keyFiles();
     void privateKeyFileIsNeverShared();
+    void keyFilesAreNewFiles_data();
+    void keyFilesAreNewFiles();
     void rsaForms();
     void rsaMessages();
     void ecdsa();
@@ -186,6 +189,48 @@ void TestEncryption::privateKeyFileIsNeverShared()
     QVERIFY(QFile::link(p("victim"), p("planted.key")));
     QVERIFY(!m_enc.generateECDSAKeyPair(s(p("planted.key")), s(p("planted.pub"))));
     QCOMPARE(readAll(p("victim")), QByteArray("victim"));
+}
+
+void TestEncryption::keyFilesAreNewFiles_data()
+{
+    QTest::addColumn<bool>("rsa");
+    QTest::newRow("RSA pair") << true;
+    QTest::newRow("EC pair") << false;
+}
+
+void TestEncryption::keyFilesAreNewFiles()
+{
+    // Made beforehand by someone else, open in their process and linked
+    // under a second name: none of it may see the new key.
+    QFETCH(bool, rsa);
+    const QString key = p(rsa ? "made.rsa.key" : "made.ec.key");
+    const QString pub = p(rsa ? "made.rsa.pub" : "made.ec.pub");
+    writeAll(key, "planted beforehand");
+    writeAll(pub, "old public");
+    QVERIFY(::chmod(QFile::encodeName(key).constData(), 0666) == 0);
+    QVERIFY(::chmod(QFile::encodeName(pub).constData(), 0600) == 0);
+    QVERIFY(::link(QFile::encodeName(key).constData(), QFile::encodeName(key + ".alias").constData()) == 0);
+    QFile held(key);
+    QVERIFY(held.open(QIODevice::ReadOnly));
+    struct stat before;
+    QVERIFY(::stat(QFile::encodeName(key).constData(), &before) == 0);
+
+    const mode_t savedMask = ::umask(077);  // public keys are 0644 whatever the umask
+    const bool made = rsa ? m_enc.generateRSAKeyPair(s(key), s(pub)) : m_enc.generateECDSAKeyPair(s(key), s(pub));
+    ::umask(savedMask);
+    QVERIFY(made);
+
+    QCOMPARE(held.readAll(), QByteArray("planted beforehand"));
+    QCOMPARE(readAll(key + ".alias"), QByteArray("planted beforehand"));
+    struct stat after;
+    QVERIFY(::stat(QFile::encodeName(key).constData(), &after) == 0);
+    QVERIFY(after.st_ino != before.st_ino);
+    QCOMPARE(after.st_nlink, nlink_t(1));
+    QCOMPARE(modeOf(key), mode_t(0600));
+    QCOMPARE(modeOf(pub), mode_t(0644));
+    QVERIFY(readAll(key).contains("PRIVATE KEY-----"));
+    QVERIFY(readAll(pub).contains("PUBLIC KEY-----"));
+    QCOMPARE(QDir(m_dir.path()).entryList({".made.*"}, QDir::Files | QDir::Hidden), QStringList());
 }
 
 void TestEncryption::rsaForms()
