@@ -301,6 +301,17 @@ Owned<EVP_PKEY> loadEcPublic(const std::string &path)
     return pkey;
 }
 
+// The ECDSA check of a signature over data whose SHA-256 digest is given:
+// what a digest-and-verify over data checks, with the hashing done by the
+// caller.
+bool verifyDigest(EVP_PKEY *key, const unsigned char *digest, size_t size, const std::vector<unsigned char> &signature)
+{
+    Owned<EVP_PKEY_CTX> ctx(EVP_PKEY_CTX_new_from_pkey(nullptr, key, nullptr));
+    // Only 1 verifies; a malformed signature gives a negative result.
+    return ctx && EVP_PKEY_verify_init(ctx.get()) == 1 && EVP_PKEY_CTX_set_signature_md(ctx.get(), EVP_sha256()) == 1
+           && EVP_PKEY_verify(ctx.get(), signature.data(), signature.size(), digest, size) == 1;
+}
+
 // Streams length bytes of in (from offset, or sequentially when offset is
 // -1) through the cipher into out. hashIn sees the bytes read, hashOut the
 // bytes written (either may be null). readAll: length is the whole input
@@ -689,23 +700,22 @@ bool Encryption::decryptFile(const std::string &inputFile, const std::string &ou
     if (!readFull(in.fd, tag.data(), TagSize, PrefixSize + off_t(l1)))
         return false;
 
-    // Pass 1: the signature, streamed over the signed part, before any key
-    // is unwrapped; a digest of what was read for pass 2 to compare.
+    // Pass 1: the signed part's digest, streamed, and the signature checked
+    // against it before any key is unwrapped.
     const uint64_t signedSize = PrefixSize + uint64_t(l1) + TagSize;
     Owned<EVP_PKEY> verifier = loadEcPublic(ecdsaPublicKeyFile);
-    Owned<EVP_MD_CTX> md(EVP_MD_CTX_new());
     Owned<EVP_MD_CTX> first(EVP_MD_CTX_new());
-    bool verified = verifier && md && first
-                    && EVP_DigestVerifyInit(md.get(), nullptr, EVP_sha256(), nullptr, verifier.get()) == 1
-                    && EVP_DigestInit_ex(first.get(), EVP_sha256(), nullptr) == 1;
+    bool verified = verifier && first && EVP_DigestInit_ex(first.get(), EVP_sha256(), nullptr) == 1;
     std::vector<unsigned char> buf(Block);
     for (uint64_t at = 0; verified && at < signedSize;) {
         const size_t n = size_t(std::min<uint64_t>(Block, signedSize - at));
-        verified = readFull(in.fd, buf.data(), n, off_t(at)) && EVP_DigestVerifyUpdate(md.get(), buf.data(), n) == 1
-                   && EVP_DigestUpdate(first.get(), buf.data(), n) == 1;
+        verified = readFull(in.fd, buf.data(), n, off_t(at)) && EVP_DigestUpdate(first.get(), buf.data(), n) == 1;
         at += n;
     }
-    verified = verified && EVP_DigestVerifyFinal(md.get(), signature.data(), signature.size()) == 1;
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int digestSize = 0;
+    verified = verified && EVP_DigestFinal_ex(first.get(), digest, &digestSize) == 1
+               && verifyDigest(verifier.get(), digest, digestSize, signature);
     if (!verified) {
         fprintf(stderr, "ECDSA signature verification failed\n");
         return false;
@@ -723,8 +733,8 @@ bool Encryption::decryptFile(const std::string &inputFile, const std::string &ou
         return false;
     }
 
-    // Pass 2 on the same descriptor, hashing the signed part again: the
-    // bytes decrypted are the bytes verified.
+    // Pass 2 on the same descriptor, decrypting and hashing the signed part
+    // again as it goes: the bytes decrypted are the bytes verified.
     Owned<EVP_MD_CTX> second(EVP_MD_CTX_new());
     unsigned char verifiedHeader[HeaderSize];
     const std::vector<unsigned char> iv(prefix + 324, prefix + 324 + IvSize);
@@ -733,12 +743,10 @@ bool Encryption::decryptFile(const std::string &inputFile, const std::string &ou
     Staged staged;
     ok = ok && decryptInto(in.fd, target, key, iv, tag, l1, second.get(), verifiedHeader, staged);
     if (ok) {
-        unsigned char d1[EVP_MAX_MD_SIZE];
-        unsigned char d2[EVP_MAX_MD_SIZE];
-        unsigned int n1 = 0;
-        unsigned int n2 = 0;
-        const bool same = EVP_DigestFinal_ex(first.get(), d1, &n1) == 1
-                          && EVP_DigestFinal_ex(second.get(), d2, &n2) == 1 && n1 == n2 && memcmp(d1, d2, n1) == 0;
+        unsigned char again[EVP_MAX_MD_SIZE];
+        unsigned int againSize = 0;
+        const bool same = EVP_DigestFinal_ex(second.get(), again, &againSize) == 1 && againSize == digestSize
+                          && memcmp(digest, again, digestSize) == 0;
         if (same)
             ok = panekit::commitSibling(staged.fd, staged.path, target);
         else

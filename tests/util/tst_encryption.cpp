@@ -122,6 +122,7 @@ private slots:
     void aesGcm();
     void readFileLimit();
     void containerLayout();
+    void containerMadeByTheTool();
     void containerRoundTrips_data();
     void containerRoundTrips();
     void tamperedContainer_data();
@@ -396,6 +397,46 @@ void TestEncryption::containerLayout()
     QVERIFY(m_enc.aes256gcmDecrypt(bytes(box.mid(336, int(l1))), bytes(key), bytes(box.mid(324, 12)),
                                    bytes(box.mid(336 + int(l1), 16)), back));
     QCOMPARE(qbytes(back), plain);
+}
+
+void TestEncryption::containerMadeByTheTool()
+{
+    // The other way round: the signature by `openssl dgst -sign`, the AES
+    // key wrapped by `openssl pkeyutl -sign`; the GCM part the tool's enc
+    // cannot make comes from the one-shot cipher.
+    const QByteArray plain = QByteArray("made by the tool ").repeated(9000);
+    const QByteArray key(32, '\x42');
+    const QByteArray iv("twelve bytes");
+    Bytes ciphertext;
+    Bytes tag;
+    QVERIFY(m_enc.aes256gcmEncrypt(bytes(plain), bytes(key), bytes(iv), ciphertext, tag));
+    writeAll(p("tool.aes"), key);
+    bool ok = false;
+    openssl({"pkeyutl", "-sign", "-inkey", p("rsa.key"), "-pkeyopt", "rsa_padding_mode:pkcs1", "-in", p("tool.aes"),
+             "-out", p("tool.wrapped")},
+            &ok);
+    QVERIFY(ok);
+    const QByteArray wrapped = readAll(p("tool.wrapped"));
+    QCOMPARE(wrapped.size(), 256);
+    QByteArray header(64, '\0');
+    header.replace(0, 9, "tool made");
+    QByteArray l1(4, '\0');
+    for (int i = 0; i < 4; ++i)
+        l1[i] = char(quint32(plain.size()) >> (24 - 8 * i));
+    const QByteArray signedPart = header + l1 + wrapped + iv + qbytes(ciphertext) + qbytes(tag);
+    writeAll(p("tool.signed"), signedPart);
+    openssl({"dgst", "-sha256", "-sign", p("ec.key"), "-out", p("tool.sig"), p("tool.signed")}, &ok);
+    QVERIFY(ok);
+    const QByteArray signature = readAll(p("tool.sig"));
+    QByteArray l2(4, '\0');
+    l2[3] = char(signature.size());
+    writeAll(p("tool.box"), signedPart + l2 + signature);
+
+    unsigned char got[64] = {};
+    StderrCapture quiet;
+    QVERIFY(m_enc.decryptFile(s(p("tool.box")), s(p("tool.out")), s(p("rsa.pub")), s(p("ec.pub")), got));
+    QVERIFY(readAll(p("tool.out")) == plain);
+    QCOMPARE(QByteArray(reinterpret_cast<char *>(got), 64), header);
 }
 
 void TestEncryption::containerRoundTrips_data()
