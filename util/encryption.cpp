@@ -18,12 +18,18 @@
 #include <openssl/rand.h>
 #include <openssl/rsa.h>
 
+#include <array>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <fcntl.h>
 #include <memory>
+#include <mutex>
 #include <sys/stat.h>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -37,6 +43,7 @@ constexpr off_t L1Offset = 64;
 constexpr off_t PrefixSize = 336;  // header, L1, wrapped key, IV
 constexpr off_t Overhead = 356;
 constexpr size_t Block = 65536;
+constexpr uint64_t WriteBehind = 8 << 20;
 constexpr size_t MaxWholeFile = 10485760;
 constexpr size_t MaxKeyFile = 1 << 20;
 // A DER ECDSA signature on secp256k1 is at most 72 bytes.
@@ -312,48 +319,165 @@ bool verifyDigest(EVP_PKEY *key, const unsigned char *digest, size_t size, const
            && EVP_PKEY_verify(ctx.get(), signature.data(), signature.size(), digest, size) == 1;
 }
 
+// Feeds blocks to a digest on a thread of its own, in the order given, while
+// the caller goes on with the next block. A buffer handed over stays the
+// digest's until buffer() gives it out again. Without a digest it does
+// nothing; without a thread it digests at once.
+class DigestBehind
+{
+public:
+    explicit DigestBehind(EVP_MD_CTX *md)
+        : m_md(md)
+    {
+        if (!m_md)
+            return;
+        for (auto &slot : m_slots)
+            slot.resize(Block);
+        for (size_t i = 0; i < Slots; ++i)
+            m_free.push_back(i);
+        try {
+            m_thread = std::thread(&DigestBehind::work, this);
+        } catch (const std::system_error &) {
+            m_inline = true;
+        }
+    }
+    ~DigestBehind() { finish(); }
+    DigestBehind(const DigestBehind &) = delete;
+    DigestBehind &operator=(const DigestBehind &) = delete;
+
+    // A buffer of Block bytes the digest no longer reads.
+    unsigned char *buffer()
+    {
+        std::unique_lock<std::mutex> lock(m_lock);
+        m_changed.wait(lock, [this]() { return !m_free.empty(); });
+        const size_t slot = m_free.front();
+        m_free.pop_front();
+        return m_slots[slot].data();
+    }
+    // Digests the first n bytes of a buffer from buffer().
+    void add(const unsigned char *data, size_t n)
+    {
+        const size_t slot = slotOf(data);
+        if (m_inline) {
+            m_ok = m_ok && EVP_DigestUpdate(m_md, data, n) == 1;
+            std::lock_guard<std::mutex> lock(m_lock);
+            m_free.push_back(slot);
+            return;
+        }
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_queue.push_back({slot, n});
+        m_changed.notify_all();
+    }
+    // Waits until everything handed over is digested; false if any of it
+    // failed. The digest is the caller's again.
+    bool finish()
+    {
+        if (m_thread.joinable()) {
+            {
+                std::lock_guard<std::mutex> lock(m_lock);
+                m_done = true;
+                m_changed.notify_all();
+            }
+            m_thread.join();
+        }
+        return m_ok;
+    }
+
+private:
+    static constexpr size_t Slots = 4;
+
+    size_t slotOf(const unsigned char *data) const
+    {
+        size_t slot = 0;
+        while (slot + 1 < Slots && m_slots[slot].data() != data)
+            ++slot;
+        return slot;
+    }
+
+    void work()
+    {
+        for (;;) {
+            std::pair<size_t, size_t> job;
+            {
+                std::unique_lock<std::mutex> lock(m_lock);
+                m_changed.wait(lock, [this]() { return !m_queue.empty() || m_done; });
+                if (m_queue.empty())
+                    return;
+                job = m_queue.front();
+                m_queue.pop_front();
+            }
+            // Only this thread touches m_ok until finish() has joined it.
+            m_ok = m_ok && EVP_DigestUpdate(m_md, m_slots[job.first].data(), job.second) == 1;
+            std::lock_guard<std::mutex> lock(m_lock);
+            m_free.push_back(job.first);
+            m_changed.notify_all();
+        }
+    }
+
+    EVP_MD_CTX *m_md;
+    std::array<std::vector<unsigned char>, Slots> m_slots;
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    std::deque<size_t> m_free;
+    std::deque<std::pair<size_t, size_t>> m_queue;
+    std::thread m_thread;
+    bool m_done = false;
+    bool m_inline = false;
+    bool m_ok = true;
+};
+
 // Streams length bytes of in (from offset, or sequentially when offset is
 // -1) through the cipher into out. hashIn sees the bytes read, hashOut the
-// bytes written (either may be null). readAll: length is the whole input
-// and more bytes make it fail (the input changed under us).
+// bytes written (at most one of them is given); it is fed on a thread of its
+// own meanwhile. readAll: length is the whole input and more bytes make it
+// fail (the input changed under us).
 bool gcmStream(panekit::GcmStream &gcm, int in, off_t offset, uint64_t length, int out, EVP_MD_CTX *hashIn,
                EVP_MD_CTX *hashOut, bool readAll)
 {
-    // In place: one buffer stays in the cache, GCM allows it.
-    std::vector<unsigned char> inBuf(Block);
-    std::vector<unsigned char> &outBuf = inBuf;
+    DigestBehind digest(hashIn ? hashIn : hashOut);
+    // Without a digest the cipher works in place: one buffer stays in the
+    // cache, GCM allows it. A buffer the digest reads is left as it is.
+    std::vector<unsigned char> own(Block);
     uint64_t left = length;
+    uint64_t unflushed = 0;
     while (left > 0) {
         const size_t want = size_t(std::min<uint64_t>(left, Block));
+        unsigned char *inBuf = hashIn ? digest.buffer() : own.data();
         ssize_t n;
         if (offset >= 0) {
-            if (!readFull(in, inBuf.data(), want, offset))
+            if (!readFull(in, inBuf, want, offset))
                 return false;
             n = ssize_t(want);
             offset += off_t(want);
         } else {
-            n = ::read(in, inBuf.data(), want);
-            if (n < 0 && errno == EINTR)
-                continue;
+            do
+                n = ::read(in, inBuf, want);
+            while (n < 0 && errno == EINTR);
             if (n <= 0)
                 return false;
         }
-        if (hashIn && EVP_DigestUpdate(hashIn, inBuf.data(), size_t(n)) != 1)
+        if (hashIn)
+            digest.add(inBuf, size_t(n));
+        unsigned char *outBuf = hashOut ? digest.buffer() : own.data();
+        if (!gcm.update(inBuf, outBuf, size_t(n)) || !writeFull(out, outBuf, size_t(n)))
             return false;
-        if (!gcm.update(inBuf.data(), outBuf.data(), size_t(n)))
-            return false;
-        if (hashOut && EVP_DigestUpdate(hashOut, outBuf.data(), size_t(n)) != 1)
-            return false;
-        if (!writeFull(out, outBuf.data(), size_t(n)))
-            return false;
+        if (hashOut)
+            digest.add(outBuf, size_t(n));
         left -= uint64_t(n);
+        // The disk starts on what is written while the cipher goes on, so
+        // that the final sync finds little left to do.
+        unflushed += uint64_t(n);
+        if (unflushed >= WriteBehind) {
+            ::sync_file_range(out, 0, 0, SYNC_FILE_RANGE_WRITE);
+            unflushed = 0;
+        }
     }
     if (readAll && offset < 0) {
         unsigned char probe;
         if (::read(in, &probe, 1) != 0)
             return false;
     }
-    return true;
+    return digest.finish();
 }
 
 // Decrypts length bytes at offset 336 of in into a private temporary beside
