@@ -186,11 +186,9 @@ void MFileDownloader::commitIfConfirmed()
     if (!m_finishReported || m_ended)
         return;
     // Anyone who read the id may have sent the record: it counts once the
-    // agent has ended,
-    if (!m_agentEnded)
-        return;
-    // and the server has read every connection the agent made, so that a
-    // second one for the id has failed the download first.
+    // agent has ended and the server has read every connection it made
+    // (settled, which it is only after the agent's end), so that a second
+    // one for the id has failed the download first.
     if (!m_settled)
         return;
     end(MFileCopyDownloadFinished);

@@ -116,7 +116,7 @@ void MHttpDownloader::onReadyRead()
     if (!m_reply)
         return;
     const QByteArray data = m_reply->readAll();
-    if (!openOutput())
+    if (data.isEmpty() || !openOutput())
         return;
     if (m_file.write(data) != data.size()) {
         qCWarning(lcTransfer) << "http download: cannot write beside" << m_savePath << m_file.errorString();

@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QTemporaryDir>
 
+#include <csignal>
 #include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
@@ -415,7 +416,14 @@ void TestMCopyFileThread::destinationKeepsWhatItWas()
 
 void TestMCopyFileThread::fifoReaderGoneMidCopy()
 {
-    // The write fails (EPIPE); the process lives on.
+    // The write fails (EPIPE); the process lives on, also in a host that
+    // leaves SIGPIPE at its default (CTest starts tests with it ignored).
+    struct sigaction deflt = {};
+    deflt.sa_handler = SIG_DFL;
+    struct sigaction saved;
+    QVERIFY(::sigaction(SIGPIPE, &deflt, &saved) == 0);
+    const std::unique_ptr<struct sigaction, void (*)(struct sigaction *)> restore(
+        &saved, [](struct sigaction *old) { ::sigaction(SIGPIPE, old, nullptr); });
     writeFile(path("src.bin"), pattern(2 * 1024 * 1024));
     const QString dst = path("fifo");
     QVERIFY(::mkfifo(QFile::encodeName(dst).constData(), 0600) == 0);

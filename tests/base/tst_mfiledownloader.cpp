@@ -289,15 +289,18 @@ void TestMFileDownloader::finishedOnceTheAgentEnded()
 
 void TestMFileDownloader::secondConnectionFails_data()
 {
-    QTest::addColumn<bool>("agentEndsAtOnce");
-    QTest::newRow("the agent's own while it runs") << false;
+    QTest::addColumn<QString>("when");
+    QTest::newRow("the agent's own while it runs") << "running";
     // Its connection reached the server, which has not read it yet.
-    QTest::newRow("the agent's own, the agent ended at once") << true;
+    QTest::newRow("the agent's own, the agent ended at once") << "ended";
+    // The forger's record comes in between the agent's end and the server's
+    // answer.
+    QTest::newRow("the forged record after the agent's end") << "late record";
 }
 
 void TestMFileDownloader::secondConnectionFails()
 {
-    QFETCH(bool, agentEndsAtOnce);
+    QFETCH(QString, when);
 
     QDir().mkpath(QFileInfo(m_save).absolutePath());
     writeFile(m_save, "old contents");
@@ -308,13 +311,19 @@ void TestMFileDownloader::secondConnectionFails()
     writeFile(agentArg(1), "");
     FakeAgent forger;
     QVERIFY(forger.connect(agentArg(2)));
-    forger.send(wire::record(0, 0, 0, 1) + wire::record(100, 0, 0, 0));
+    forger.send((when == "late record" ? QByteArray() : wire::record(0, 0, 0, 1)) + wire::record(100, 0, 0, 0));
     QTRY_COMPARE(progress.count(), 1);
 
     FakeAgent agent;
     QVERIFY(agent.connect(agentArg(2)));
-    if (agentEndsAtOnce)
+    if (when != "running")
         agentHandle()->end(0);
+    if (when == "late record") {
+        // As the forger's reader delivers it, before any answer of the server.
+        QVERIFY(QMetaObject::invokeMethod(dl.get(), "downloadStatusSlot",
+                                          Q_ARG(MFileCopyDownloadStatus, MFileCopyDownloadFinished)));
+        QCOMPARE(status.count(), 0);
+    }
     QTRY_COMPARE(status.count(), 1);
     QCOMPARE(status.at(0).at(1).value<MFileCopyDownloadStatus>(), MFileCopyDownloadFailed);
     QCOMPARE(promptText(), QStringLiteral("Download failed!"));
@@ -324,7 +333,7 @@ void TestMFileDownloader::secondConnectionFails()
 
     // Nothing later changes the outcome.
     forger.send(wire::record(0, 0, 0, 1));
-    if (!agentEndsAtOnce)
+    if (when == "running")
         agentHandle()->end(0);
     QTest::qWait(50);
     QCOMPARE(status.count(), 1);

@@ -96,6 +96,7 @@ void TestMHttpDownloader::download_data()
     QTest::newRow("206 partial content") << "/partial" << QByteArray("old");
     QTest::newRow("200 without a length") << "/nolength" << QByteArray("no length given");
     QTest::newRow("200 empty") << "/empty" << QByteArray("");
+    QTest::newRow("nobody listening") << "closed" << QByteArray("old");
 }
 
 void TestMHttpDownloader::download()
@@ -105,7 +106,7 @@ void TestMHttpDownloader::download()
 
     // Left by an earlier download of the same file that was killed.
     writeFile(m_dir->filePath("sub/.file.bin.0123456789abcdef.part"), "stale");
-    MHttpDownloader dl(m_http->url(path), m_save);
+    MHttpDownloader dl(path == "closed" ? QStringLiteral("http://127.0.0.1:1/f") : m_http->url(path), m_save);
     QSignalSpy finished(&dl, SIGNAL(finished(bool)));
     QSignalSpy progress(&dl, SIGNAL(progress(qlonglong,qlonglong)));
     QVERIFY(finished.isValid() && progress.isValid());
