@@ -1,5 +1,6 @@
 #include "pktest.h"
 #include "smalldisk.h"
+#include "testfiles.h"
 
 #include "base/mapputils/mcopyfilethread.h"
 #include "base/mapputils/mfilereplicator.h"
@@ -22,26 +23,15 @@
 
 namespace {
 
+using pk::readAll;
+using pk::writeFile;
+
 QByteArray pattern(int size, int seed = 1)
 {
     QByteArray b(size, Qt::Uninitialized);
     for (int i = 0; i < size; ++i)
         b[i] = char((unsigned(i) * 131u + unsigned(seed) * 17u + unsigned(i) / 509u) & 0xffu);
     return b;
-}
-
-void writeFile(const QString &path, const QByteArray &data)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    QCOMPARE(f.write(data), qint64(data.size()));
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
 // Every file under dir, hidden ones included: a temporary left behind shows.

@@ -4,6 +4,7 @@
 #include "recordingrunner.h"
 #include "smalldisk.h"
 #include "targetprogram.h"
+#include "testfiles.h"
 #include "testhttpserver.h"
 
 #include "base/basecontrol/basecontrol.h"
@@ -27,18 +28,8 @@
 
 namespace {
 
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void writeFile(const QString &path, const QByteArray &data)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(data);
-}
+using pk::readAll;
+using pk::writeFile;
 
 QByteArray pattern(int size)
 {

@@ -1,4 +1,5 @@
 #include "pktest.h"
+#include "testfiles.h"
 #include "testhttpserver.h"
 
 #include "base/mapputils/mhttpdownloader.h"
@@ -8,18 +9,8 @@
 
 namespace {
 
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void writeFile(const QString &path, const QByteArray &data)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(data);
-}
+using pk::readAll;
+using pk::writeFile;
 
 QByteArray location(const QString &url)
 {
