@@ -128,10 +128,12 @@ void MFileDownloader::stopReader()
     // once it has ended.
     disconnect(m_reader, nullptr, this, nullptr);
     m_reader->requestStop();
-    if (m_reader->isRunning())
+    if (m_reader->isRunning()) {
         m_reader->setParent(nullptr);
-    else
+    } else {
+        m_reader->wait();  // ended: returns at once, and all it did is seen
         m_reader->deleteLater();
+    }
     m_reader = nullptr;
 }
 
@@ -309,6 +311,10 @@ void MFileDownloader::finalRecordTimeoutSlot()
 void MFileDownloader::readerFinishedSlot()
 {
     m_readerEnded = true;
+    // Ended: returns at once, and all the reader did is seen here, also
+    // when it goes with us before its own deletion comes.
+    if (m_reader)
+        m_reader->wait();
     m_reader = nullptr;  // it deletes itself
     if (m_agentEnded && !m_ended && !m_finishReported)
         endedWithoutRecord();
