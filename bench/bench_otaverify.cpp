@@ -1,6 +1,7 @@
 // The OTA digest check against md5sum on the same file in the same run:
-// bench_otaverify [MiB] (default 1024). Prints both times and the speed
-// ratio (md5sum's time over ours: 1.0 is as fast as md5sum).
+// bench_otaverify [MiB] (default 1024). Three samples a side in alternating
+// order; prints the best time of each and the speed ratio (md5sum's time
+// over ours: 1.0 is as fast as md5sum).
 
 #include "base/mapputils/mmd5verifythread.h"
 #include "util/programrunner.h"
@@ -55,19 +56,40 @@ int main(int argc, char *argv[])
     MMd5VerifyThread::md5Hex(path);
     runner.run(QStringLiteral("md5sum"), {path}, 600000);
 
-    QElapsedTimer timer;
-    timer.start();
-    const QByteArray ours = MMd5VerifyThread::md5Hex(path);
-    const double oursMs = double(timer.nsecsElapsed()) / 1e6;
-    timer.restart();
-    const panekit::ProgramResult tool = runner.run(QStringLiteral("md5sum"), {path}, 600000);
-    const double toolMs = double(timer.nsecsElapsed()) / 1e6;
-    if (!tool.started || tool.exitCode != 0 || tool.output.split(' ').value(0) != ours) {
-        std::fprintf(stderr, "digests differ or md5sum failed: %s vs %s\n", ours.constData(),
-                     tool.output.constData());
-        return 1;
+    // Three samples a side, who goes first alternating; the best of each.
+    constexpr int Samples = 3;
+    double oursMs = 1e12;
+    double toolMs = 1e12;
+    QByteArray ours;
+    panekit::ProgramResult tool;
+    auto runOurs = [&]() {
+        QElapsedTimer timer;
+        timer.start();
+        ours = MMd5VerifyThread::md5Hex(path);
+        oursMs = qMin(oursMs, double(timer.nsecsElapsed()) / 1e6);
+    };
+    auto runTool = [&]() {
+        QElapsedTimer timer;
+        timer.start();
+        tool = runner.run(QStringLiteral("md5sum"), {path}, 600000);
+        toolMs = qMin(toolMs, double(timer.nsecsElapsed()) / 1e6);
+    };
+    for (int sample = 0; sample < Samples; ++sample) {
+        if (sample % 2 == 0) {
+            runOurs();
+            runTool();
+        } else {
+            runTool();
+            runOurs();
+        }
+        if (!tool.started || tool.exitCode != 0 || tool.output.split(' ').value(0) != ours) {
+            std::fprintf(stderr, "digests differ or md5sum failed: %s vs %s\n", ours.constData(),
+                         tool.output.constData());
+            return 1;
+        }
     }
     std::printf("file            %lld MiB\n", mib);
+    std::printf("samples         %d a side, best of each\n", Samples);
     std::printf("in process      %.1f ms (%.0f MiB/s)\n", oursMs, double(mib) * 1000.0 / oursMs);
     std::printf("md5sum          %.1f ms (%.0f MiB/s)\n", toolMs, double(mib) * 1000.0 / toolMs);
     std::printf("speed ratio     %.3f (goal >= 0.95)\n", toolMs / oursMs);

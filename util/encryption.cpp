@@ -18,12 +18,18 @@
 #include <openssl/rand.h>
 #include <openssl/rsa.h>
 
+#include <array>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <fcntl.h>
 #include <memory>
+#include <mutex>
 #include <sys/stat.h>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -37,6 +43,7 @@ constexpr off_t L1Offset = 64;
 constexpr off_t PrefixSize = 336;  // header, L1, wrapped key, IV
 constexpr off_t Overhead = 356;
 constexpr size_t Block = 65536;
+constexpr uint64_t WriteBehind = 8 << 20;
 constexpr size_t MaxWholeFile = 10485760;
 constexpr size_t MaxKeyFile = 1 << 20;
 // A DER ECDSA signature on secp256k1 is at most 72 bytes.
@@ -204,19 +211,25 @@ bool encodeKey(EVP_PKEY *pkey, int selection, const char *structure, std::string
     return true;
 }
 
-// Creates or empties path, never through a link; a private key file is
-// made 0600 even when it existed with wider rights.
+// Writes a key file anew: a new file (exactly 0600 for a private key, 0644
+// for a public one) renamed over path, so that no one who made or holds the
+// file that was there reads the key. Nothing but a file at path is replaced.
 bool writeKeyFile(const std::string &path, const std::string &pem, bool secret)
 {
-    const mode_t mode = secret ? 0600 : 0644;
-    Fd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, mode));
+    struct stat st;
+    if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+        return false;
+    const QString target = QFile::decodeName(encodePath(path));
+    QString tempPath;
+    Fd fd(panekit::createSibling(target, &tempPath, secret ? 0600 : 0644));
     if (fd.fd < 0)
         return false;
-    if (secret && ::fchmod(fd.fd, 0600) != 0)
+    if (!writeFull(fd.fd, reinterpret_cast<const unsigned char *>(pem.data()), pem.size())) {
+        ::close(fd.release());
+        ::unlink(QFile::encodeName(tempPath).constData());
         return false;
-    if (!writeFull(fd.fd, reinterpret_cast<const unsigned char *>(pem.data()), pem.size()))
-        return false;
-    return ::close(fd.release()) == 0;
+    }
+    return panekit::commitSibling(fd.release(), tempPath, target);
 }
 
 bool writeKeyPair(EVP_PKEY *pkey, const std::string &privateKeyFile, const char *privateStructure,
@@ -295,48 +308,176 @@ Owned<EVP_PKEY> loadEcPublic(const std::string &path)
     return pkey;
 }
 
+// The ECDSA check of a signature over data whose SHA-256 digest is given:
+// what a digest-and-verify over data checks, with the hashing done by the
+// caller.
+bool verifyDigest(EVP_PKEY *key, const unsigned char *digest, size_t size, const std::vector<unsigned char> &signature)
+{
+    Owned<EVP_PKEY_CTX> ctx(EVP_PKEY_CTX_new_from_pkey(nullptr, key, nullptr));
+    // Only 1 verifies; a malformed signature gives a negative result.
+    return ctx && EVP_PKEY_verify_init(ctx.get()) == 1 && EVP_PKEY_CTX_set_signature_md(ctx.get(), EVP_sha256()) == 1
+           && EVP_PKEY_verify(ctx.get(), signature.data(), signature.size(), digest, size) == 1;
+}
+
+// Feeds blocks to a digest on a thread of its own, in the order given, while
+// the caller goes on with the next block. A buffer handed over stays the
+// digest's until buffer() gives it out again. Without a digest it does
+// nothing; without a thread it digests at once.
+class DigestBehind
+{
+public:
+    explicit DigestBehind(EVP_MD_CTX *md)
+        : m_md(md)
+    {
+        if (!m_md)
+            return;
+        for (auto &slot : m_slots)
+            slot.resize(Block);
+        for (size_t i = 0; i < Slots; ++i)
+            m_free.push_back(i);
+        try {
+            m_thread = std::thread(&DigestBehind::work, this);
+        } catch (const std::system_error &) {
+            m_inline = true;
+        }
+    }
+    ~DigestBehind() { finish(); }
+    DigestBehind(const DigestBehind &) = delete;
+    DigestBehind &operator=(const DigestBehind &) = delete;
+
+    // A buffer of Block bytes the digest no longer reads.
+    unsigned char *buffer()
+    {
+        std::unique_lock<std::mutex> lock(m_lock);
+        m_changed.wait(lock, [this]() { return !m_free.empty(); });
+        const size_t slot = m_free.front();
+        m_free.pop_front();
+        return m_slots[slot].data();
+    }
+    // Digests the first n bytes of a buffer from buffer().
+    void add(const unsigned char *data, size_t n)
+    {
+        const size_t slot = slotOf(data);
+        if (m_inline) {
+            m_ok = m_ok && EVP_DigestUpdate(m_md, data, n) == 1;
+            std::lock_guard<std::mutex> lock(m_lock);
+            m_free.push_back(slot);
+            return;
+        }
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_queue.push_back({slot, n});
+        m_changed.notify_all();
+    }
+    // Waits until everything handed over is digested; false if any of it
+    // failed. The digest is the caller's again.
+    bool finish()
+    {
+        if (m_thread.joinable()) {
+            {
+                std::lock_guard<std::mutex> lock(m_lock);
+                m_done = true;
+                m_changed.notify_all();
+            }
+            m_thread.join();
+        }
+        return m_ok;
+    }
+
+private:
+    static constexpr size_t Slots = 4;
+
+    size_t slotOf(const unsigned char *data) const
+    {
+        size_t slot = 0;
+        while (slot + 1 < Slots && m_slots[slot].data() != data)
+            ++slot;
+        return slot;
+    }
+
+    void work()
+    {
+        for (;;) {
+            std::pair<size_t, size_t> job;
+            {
+                std::unique_lock<std::mutex> lock(m_lock);
+                m_changed.wait(lock, [this]() { return !m_queue.empty() || m_done; });
+                if (m_queue.empty())
+                    return;
+                job = m_queue.front();
+                m_queue.pop_front();
+            }
+            // Only this thread touches m_ok until finish() has joined it.
+            m_ok = m_ok && EVP_DigestUpdate(m_md, m_slots[job.first].data(), job.second) == 1;
+            std::lock_guard<std::mutex> lock(m_lock);
+            m_free.push_back(job.first);
+            m_changed.notify_all();
+        }
+    }
+
+    EVP_MD_CTX *m_md;
+    std::array<std::vector<unsigned char>, Slots> m_slots;
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    std::deque<size_t> m_free;
+    std::deque<std::pair<size_t, size_t>> m_queue;
+    std::thread m_thread;
+    bool m_done = false;
+    bool m_inline = false;
+    bool m_ok = true;
+};
+
 // Streams length bytes of in (from offset, or sequentially when offset is
 // -1) through the cipher into out. hashIn sees the bytes read, hashOut the
-// bytes written (either may be null). readAll: length is the whole input
-// and more bytes make it fail (the input changed under us).
+// bytes written (at most one of them is given); it is fed on a thread of its
+// own meanwhile. readAll: length is the whole input and more bytes make it
+// fail (the input changed under us).
 bool gcmStream(panekit::GcmStream &gcm, int in, off_t offset, uint64_t length, int out, EVP_MD_CTX *hashIn,
                EVP_MD_CTX *hashOut, bool readAll)
 {
-    // In place: one buffer stays in the cache, GCM allows it.
-    std::vector<unsigned char> inBuf(Block);
-    std::vector<unsigned char> &outBuf = inBuf;
+    DigestBehind digest(hashIn ? hashIn : hashOut);
+    // Without a digest the cipher works in place: one buffer stays in the
+    // cache, GCM allows it. A buffer the digest reads is left as it is.
+    std::vector<unsigned char> own(Block);
     uint64_t left = length;
+    uint64_t unflushed = 0;
     while (left > 0) {
         const size_t want = size_t(std::min<uint64_t>(left, Block));
+        unsigned char *inBuf = hashIn ? digest.buffer() : own.data();
         ssize_t n;
         if (offset >= 0) {
-            if (!readFull(in, inBuf.data(), want, offset))
+            if (!readFull(in, inBuf, want, offset))
                 return false;
             n = ssize_t(want);
             offset += off_t(want);
         } else {
-            n = ::read(in, inBuf.data(), want);
-            if (n < 0 && errno == EINTR)
-                continue;
+            do
+                n = ::read(in, inBuf, want);
+            while (n < 0 && errno == EINTR);
             if (n <= 0)
                 return false;
         }
-        if (hashIn && EVP_DigestUpdate(hashIn, inBuf.data(), size_t(n)) != 1)
+        if (hashIn)
+            digest.add(inBuf, size_t(n));
+        unsigned char *outBuf = hashOut ? digest.buffer() : own.data();
+        if (!gcm.update(inBuf, outBuf, size_t(n)) || !writeFull(out, outBuf, size_t(n)))
             return false;
-        if (!gcm.update(inBuf.data(), outBuf.data(), size_t(n)))
-            return false;
-        if (hashOut && EVP_DigestUpdate(hashOut, outBuf.data(), size_t(n)) != 1)
-            return false;
-        if (!writeFull(out, outBuf.data(), size_t(n)))
-            return false;
+        if (hashOut)
+            digest.add(outBuf, size_t(n));
         left -= uint64_t(n);
+        // The disk starts on what is written while the cipher goes on, so
+        // that the final sync finds little left to do.
+        unflushed += uint64_t(n);
+        if (unflushed >= WriteBehind) {
+            ::sync_file_range(out, 0, 0, SYNC_FILE_RANGE_WRITE);
+            unflushed = 0;
+        }
     }
     if (readAll && offset < 0) {
         unsigned char probe;
         if (::read(in, &probe, 1) != 0)
             return false;
     }
-    return true;
+    return digest.finish();
 }
 
 // Decrypts length bytes at offset 336 of in into a private temporary beside
@@ -683,23 +824,22 @@ bool Encryption::decryptFile(const std::string &inputFile, const std::string &ou
     if (!readFull(in.fd, tag.data(), TagSize, PrefixSize + off_t(l1)))
         return false;
 
-    // Pass 1: the signature, streamed over the signed part, before any key
-    // is unwrapped; a digest of what was read for pass 2 to compare.
+    // Pass 1: the signed part's digest, streamed, and the signature checked
+    // against it before any key is unwrapped.
     const uint64_t signedSize = PrefixSize + uint64_t(l1) + TagSize;
     Owned<EVP_PKEY> verifier = loadEcPublic(ecdsaPublicKeyFile);
-    Owned<EVP_MD_CTX> md(EVP_MD_CTX_new());
     Owned<EVP_MD_CTX> first(EVP_MD_CTX_new());
-    bool verified = verifier && md && first
-                    && EVP_DigestVerifyInit(md.get(), nullptr, EVP_sha256(), nullptr, verifier.get()) == 1
-                    && EVP_DigestInit_ex(first.get(), EVP_sha256(), nullptr) == 1;
+    bool verified = verifier && first && EVP_DigestInit_ex(first.get(), EVP_sha256(), nullptr) == 1;
     std::vector<unsigned char> buf(Block);
     for (uint64_t at = 0; verified && at < signedSize;) {
         const size_t n = size_t(std::min<uint64_t>(Block, signedSize - at));
-        verified = readFull(in.fd, buf.data(), n, off_t(at)) && EVP_DigestVerifyUpdate(md.get(), buf.data(), n) == 1
-                   && EVP_DigestUpdate(first.get(), buf.data(), n) == 1;
+        verified = readFull(in.fd, buf.data(), n, off_t(at)) && EVP_DigestUpdate(first.get(), buf.data(), n) == 1;
         at += n;
     }
-    verified = verified && EVP_DigestVerifyFinal(md.get(), signature.data(), signature.size()) == 1;
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int digestSize = 0;
+    verified = verified && EVP_DigestFinal_ex(first.get(), digest, &digestSize) == 1
+               && verifyDigest(verifier.get(), digest, digestSize, signature);
     if (!verified) {
         fprintf(stderr, "ECDSA signature verification failed\n");
         return false;
@@ -717,8 +857,8 @@ bool Encryption::decryptFile(const std::string &inputFile, const std::string &ou
         return false;
     }
 
-    // Pass 2 on the same descriptor, hashing the signed part again: the
-    // bytes decrypted are the bytes verified.
+    // Pass 2 on the same descriptor, decrypting and hashing the signed part
+    // again as it goes: the bytes decrypted are the bytes verified.
     Owned<EVP_MD_CTX> second(EVP_MD_CTX_new());
     unsigned char verifiedHeader[HeaderSize];
     const std::vector<unsigned char> iv(prefix + 324, prefix + 324 + IvSize);
@@ -727,12 +867,10 @@ bool Encryption::decryptFile(const std::string &inputFile, const std::string &ou
     Staged staged;
     ok = ok && decryptInto(in.fd, target, key, iv, tag, l1, second.get(), verifiedHeader, staged);
     if (ok) {
-        unsigned char d1[EVP_MAX_MD_SIZE];
-        unsigned char d2[EVP_MAX_MD_SIZE];
-        unsigned int n1 = 0;
-        unsigned int n2 = 0;
-        const bool same = EVP_DigestFinal_ex(first.get(), d1, &n1) == 1
-                          && EVP_DigestFinal_ex(second.get(), d2, &n2) == 1 && n1 == n2 && memcmp(d1, d2, n1) == 0;
+        unsigned char again[EVP_MAX_MD_SIZE];
+        unsigned int againSize = 0;
+        const bool same = EVP_DigestFinal_ex(second.get(), again, &againSize) == 1 && againSize == digestSize
+                          && memcmp(digest, again, digestSize) == 0;
         if (same)
             ok = panekit::commitSibling(staged.fd, staged.path, target);
         else

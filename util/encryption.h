@@ -9,7 +9,8 @@
 
 // Key pairs, RSA, ECDSA (secp256k1, SHA-256), AES-256-GCM and signed,
 // encrypted container files, on libcrypto's EVP interface. Keys are PEM
-// files named by path, never built in; private key files are written 0600.
+// files named by path, never built in; a key file is written as a new file
+// renamed over the path, 0600 for a private key and 0644 for a public one.
 // Every operation returns true on success; failures it reports print one
 // line to standard error.
 //

@@ -10,7 +10,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <csignal>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -27,11 +29,42 @@ bool sameFile(const struct stat &a, const struct stat &b)
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-bool unchanged(const struct stat &a, const struct stat &b)
+// The source must still be the file read, at the size copied.
+bool sourceIntact(const QByteArray &path, const struct stat &before)
 {
-    return sameFile(a, b) && a.st_size == b.st_size && a.st_mtim.tv_sec == b.st_mtim.tv_sec
-           && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+    struct stat now;
+    return ::stat(path.constData(), &now) == 0 && sameFile(before, now) && now.st_size == before.st_size
+           && now.st_mtim.tv_sec == before.st_mtim.tv_sec && now.st_mtim.tv_nsec == before.st_mtim.tv_nsec;
 }
+
+// While alive, SIGPIPE is held back on this thread: a fifo whose reader went
+// away fails the write (EPIPE) instead of ending the process. One raised
+// meanwhile is taken before the mask is restored.
+class PipeSignalHeld
+{
+public:
+    PipeSignalHeld()
+    {
+        sigemptyset(&m_pipe);
+        sigaddset(&m_pipe, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &m_pipe, &m_saved);
+    }
+    ~PipeSignalHeld()
+    {
+        sigset_t pending;
+        if (!sigismember(&m_saved, SIGPIPE) && sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE)) {
+            const timespec now{0, 0};
+            sigtimedwait(&m_pipe, nullptr, &now);
+        }
+        pthread_sigmask(SIG_SETMASK, &m_saved, nullptr);
+    }
+    PipeSignalHeld(const PipeSignalHeld &) = delete;
+    PipeSignalHeld &operator=(const PipeSignalHeld &) = delete;
+
+private:
+    sigset_t m_pipe;
+    sigset_t m_saved;
+};
 
 } // namespace
 
@@ -100,35 +133,72 @@ bool MCopyFileThread::doCopyFile(QString source, QString destination)
         ::close(in);
         return false;
     }
-    // One file as both ends: copying would destroy it.
+    const QString target = QFileInfo(destination).absoluteFilePath();
     struct stat existing;
-    if (::stat(QFile::encodeName(destination).constData(), &existing) == 0 && sameFile(before, existing)) {
-        qCWarning(lcTransfer) << "copy:" << source << "is its own destination";
-        ::close(in);
-        return false;
+    const bool exists = ::lstat(QFile::encodeName(target).constData(), &existing) == 0;
+    // A device or fifo is written where it is; a folder, a link or a socket
+    // is not replaced by a file.
+    bool inPlace = false;
+    bool refused = false;
+    if (exists) {
+        inPlace = S_ISCHR(existing.st_mode) || S_ISBLK(existing.st_mode) || S_ISFIFO(existing.st_mode);
+        refused = !inPlace && !S_ISREG(existing.st_mode);
     }
-    const QFileInfo target(destination);
-    QDir().mkpath(target.absolutePath());
+    bool ok = false;
+    if (exists && sameFile(before, existing))
+        qCWarning(lcTransfer) << "copy:" << source << "is its own destination";  // copying would destroy it
+    else if (refused)
+        qCWarning(lcTransfer) << "copy:" << target << "is not a file; left as it is";
+    else
+        ok = inPlace ? copyInPlace(in, src, before, target, existing) : copyReplacing(in, src, before, target);
+    ::close(in);
+    return ok;
+}
+
+bool MCopyFileThread::copyReplacing(int in, const QByteArray &src, const struct stat &before, const QString &target)
+{
+    QDir().mkpath(QFileInfo(target).absolutePath());
     QString tempPath;
-    const int out = panekit::createSibling(target.absoluteFilePath(), &tempPath);
+    const int out = panekit::createSibling(target, &tempPath);
     if (out < 0) {
         qCDebug(lcTransfer).nospace() << "can't open dest file: " << QString::fromLocal8Bit(strerror(errno));
-        ::close(in);
         return false;
     }
     bool ok = copyData(in, out, before.st_size);
-    struct stat after;
     struct stat written;
-    // The source must still be the file we read, at the size we copied.
-    ok = ok && ::fstat(out, &written) == 0 && written.st_size == before.st_size
-         && ::stat(src.constData(), &after) == 0 && unchanged(before, after);
-    ::close(in);
+    ok = ok && ::fstat(out, &written) == 0 && written.st_size == before.st_size && sourceIntact(src, before);
     if (!ok) {
         ::close(out);
         ::unlink(QFile::encodeName(tempPath).constData());
         return false;
     }
-    return panekit::commitSibling(out, tempPath, target.absoluteFilePath());
+    return panekit::commitSibling(out, tempPath, target);
+}
+
+bool MCopyFileThread::copyInPlace(int in, const QByteArray &src, const struct stat &before, const QString &target,
+                                  const struct stat &node)
+{
+    // Written where it is, as an open for writing would; a fifo without a
+    // reader fails at once instead of waiting for one. The node opened must
+    // be the one looked at: never a file swapped in meanwhile.
+    const int out = ::open(QFile::encodeName(target).constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    struct stat opened;
+    if (out < 0 || ::fstat(out, &opened) != 0 || !sameFile(opened, node)
+        || ::fcntl(out, F_SETFL, ::fcntl(out, F_GETFL) & ~O_NONBLOCK) != 0) {
+        qCDebug(lcTransfer).nospace() << "can't open dest file: " << QString::fromLocal8Bit(strerror(errno));
+        if (out >= 0)
+            ::close(out);
+        return false;
+    }
+    bool ok;
+    {
+        const PipeSignalHeld held;
+        ok = copyData(in, out, before.st_size);
+    }
+    // A fifo or a character device has nothing to sync.
+    ok = (::fsync(out) == 0 || errno == EINVAL || errno == EROFS) && ok;
+    ok = ::close(out) == 0 && ok;
+    return ok && sourceIntact(src, before);
 }
 
 bool MCopyFileThread::copyData(int in, int out, qint64 size)

@@ -15,11 +15,16 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QTimer>
 
 #include <fcntl.h>
 #include <unistd.h>
 
 namespace {
+
+// How long the agent's final record may take once the agent has ended (a
+// child of it may hold the connection open).
+constexpr int FinalRecordMs = 5000;
 
 QString randomWireId()
 {
@@ -41,6 +46,7 @@ MFileDownloader::MFileDownloader(QString &url, QString &savePath, QString &downl
     , m_downloadId(downloadId)
     , m_wireId(randomWireId())
     , m_showDialog(showDialog)
+    , m_finalRecordTimer(new QTimer(this))
 {
     qRegisterMetaType<MFileCopyDownloadStatus>("MFileCopyDownloadStatus");
     qRegisterMetaType<MTcpConnectType>("MTcpConnectType");
@@ -50,7 +56,12 @@ MFileDownloader::MFileDownloader(QString &url, QString &savePath, QString &downl
     connect(m_server, SIGNAL(newConnection(MTcpConnectType,QString,int)), this,
             SLOT(tcpNewConnectionSlot(MTcpConnectType,QString,int)));
     connect(m_server, SIGNAL(connectionSettled(QString,bool)), this, SLOT(connectionSettledSlot(QString,bool)));
+    connect(m_server, SIGNAL(connectionRepeated(QString)), this, SLOT(connectionRepeatedSlot(QString)));
     connect(m_server, SIGNAL(destroyed()), this, SLOT(serverGoneSlot()));
+    m_finalRecordTimer->setObjectName(QStringLiteral("finalRecordTimer"));
+    m_finalRecordTimer->setSingleShot(true);
+    m_finalRecordTimer->setInterval(FinalRecordMs);
+    connect(m_finalRecordTimer, SIGNAL(timeout()), this, SLOT(finalRecordTimeoutSlot()));
 
     if (m_showDialog) {
         m_progressDialog = new ComProgressBarDialog(kxappframework::UIManager::getMainAreaRect(),
@@ -117,10 +128,12 @@ void MFileDownloader::stopReader()
     // once it has ended.
     disconnect(m_reader, nullptr, this, nullptr);
     m_reader->requestStop();
-    if (m_reader->isRunning())
+    if (m_reader->isRunning()) {
         m_reader->setParent(nullptr);
-    else
+    } else {
+        m_reader->wait();  // ended: returns at once, and all it did is seen
         m_reader->deleteLater();
+    }
     m_reader = nullptr;
 }
 
@@ -131,6 +144,7 @@ void MFileDownloader::progressBarDialogCancel()
     if (m_ended)
         return;
     m_ended = true;
+    m_finalRecordTimer->stop();
     MMTcpServerThread::forgetConnection(m_wireId);
     stopReader();
     if (m_agent)
@@ -158,9 +172,34 @@ void MFileDownloader::tcpNewConnectionSlot(MTcpConnectType type, QString id, int
 
 void MFileDownloader::downloadStatusSlot(MFileCopyDownloadStatus status)
 {
-    if (m_ended || (status != MFileCopyDownloadFinished && status != MFileCopyDownloadFailed))
+    if (m_ended)
         return;
+    if (status == MFileCopyDownloadFailed) {
+        end(status);
+    } else if (status == MFileCopyDownloadFinished) {
+        m_finishReported = true;
+        m_finalRecordTimer->stop();
+        commitIfConfirmed();
+    }
+}
+
+void MFileDownloader::commitIfConfirmed()
+{
+    if (!m_finishReported || m_ended)
+        return;
+    // Anyone who read the id may have sent the record: it counts once the
+    // agent has ended and the server has read every connection it made
+    // (settled, which it is only after the agent's end), so that a second
+    // one for the id has failed the download first.
+    if (!m_settled)
+        return;
+    end(MFileCopyDownloadFinished);
+}
+
+void MFileDownloader::end(MFileCopyDownloadStatus status)
+{
     m_ended = true;
+    m_finalRecordTimer->stop();
     MMTcpServerThread::forgetConnection(m_wireId);
     if (status == MFileCopyDownloadFinished
         && !panekit::commitSibling(::open(QFile::encodeName(m_tempPath).constData(), O_RDONLY | O_CLOEXEC),
@@ -209,47 +248,80 @@ void MFileDownloader::agentFinishedSlot(int exitCode)
     m_agentEnded = true;
     if (m_ended)
         return;
-    if (m_claimed) {
-        // A final record may still be on its way through the reader.
-        if (m_readerEnded)
-            endedWithoutRecord();
+    if (m_claimed && m_readerEnded && !m_finishReported) {
+        endedWithoutRecord();
         return;
     }
+    if (!m_finishReported)
+        m_finalRecordTimer->start();
+    // Every connection the agent made has reached the server by now; once
+    // the server has read them all, a second one for the id is known.
     if (m_server && m_server->listeningPort() != 0) {
         m_settling = true;
         m_server->settleConnection(m_wireId);
     } else {
-        endedWithoutRecord();
+        serverGoneSlot();
     }
 }
 
 void MFileDownloader::serverGoneSlot()
 {
-    // A server that ended (it could not listen) answers no settle request.
-    if (m_settling && !m_claimed && !m_ended)
+    // A server that ended answers no settle request, and takes no second
+    // connection either.
+    if (!m_agentEnded || m_ended || m_settled)
+        return;
+    if (!m_claimed) {
         endedWithoutRecord();
+        return;
+    }
+    m_settled = true;
+    commitIfConfirmed();
 }
 
 void MFileDownloader::connectionSettledSlot(QString id, bool claimed)
 {
-    if (id != m_wireId || m_ended)
+    if (id != m_wireId || m_ended || !m_settling)
         return;
-    // A claimed connection was announced before this answer; its reader
-    // decides.
+    m_settling = false;
+    m_settled = true;
+    // A claimed connection was announced before this answer.
     if (!claimed && !m_claimed)
         endedWithoutRecord();
+    else
+        commitIfConfirmed();
+}
+
+void MFileDownloader::connectionRepeatedSlot(QString id)
+{
+    if (id != m_wireId || m_ended)
+        return;
+    qCWarning(lcTransfer) << "download" << m_downloadId << "failed: a second connection named it";
+    end(MFileCopyDownloadFailed);
+}
+
+void MFileDownloader::finalRecordTimeoutSlot()
+{
+    if (m_ended || m_finishReported)
+        return;
+    qCWarning(lcTransfer) << "downloadclient for" << m_downloadId << "ended; no final record within" << FinalRecordMs
+                          << "ms";
+    end(MFileCopyDownloadFailed);
 }
 
 void MFileDownloader::readerFinishedSlot()
 {
     m_readerEnded = true;
+    // Ended: returns at once, and all the reader did is seen here, also
+    // when it goes with us before its own deletion comes.
+    if (m_reader)
+        m_reader->wait();
     m_reader = nullptr;  // it deletes itself
-    if (m_agentEnded && !m_ended)
+    if (m_agentEnded && !m_ended && !m_finishReported)
         endedWithoutRecord();
 }
 
 void MFileDownloader::endedWithoutRecord()
 {
     qCWarning(lcTransfer) << "downloadclient for" << m_downloadId << "ended without a record";
-    downloadStatusSlot(MFileCopyDownloadFailed);
+    end(MFileCopyDownloadFailed);
 }

@@ -9,6 +9,7 @@
 #include <QString>
 
 class ComProgressBarDialog;
+class QTimer;
 class MMDownloadProcessThread;
 class MMTcpServerThread;
 namespace panekit {
@@ -20,6 +21,11 @@ class ProgramHandle;
 // progress connection, optionally in a progress dialog, and reports one
 // final status: 1 finished (the file is complete at the save path), 2
 // failed, 3 cancelled. Until status 1 the old file at the save path stays.
+//
+// The id is on the agent's command line, which every local process can
+// read, so a "finished" record counts only once the agent has ended and the
+// server has seen every connection it made: a second connection naming the
+// id fails the download. After the agent's end its final record has 5 s.
 class PANEKIT_EXPORT MFileDownloader : public QObject
 {
     Q_OBJECT
@@ -47,9 +53,13 @@ private slots:
     void connectionSettledSlot(QString id, bool claimed);
     void readerFinishedSlot();
     void serverGoneSlot();
+    void connectionRepeatedSlot(QString id);
+    void finalRecordTimeoutSlot();
 
 private:
     void fail(const char *why);
+    void end(MFileCopyDownloadStatus status);
+    void commitIfConfirmed();
     void closeDialog();
     void stopReader();
     void endedWithoutRecord();
@@ -66,10 +76,16 @@ private:
     QPointer<panekit::ProgramHandle> m_agent;
     QPointer<MMDownloadProcessThread> m_reader;
     QPointer<MMTcpServerThread> m_server;
+    // From the agent's end until its final record.
+    QTimer *m_finalRecordTimer;
     bool m_claimed = false;
     bool m_agentEnded = false;
     bool m_readerEnded = false;
     bool m_settling = false;
+    // The server has answered for the id after the agent ended.
+    bool m_settled = false;
+    // A "finished" record came; it waits for the agent's end.
+    bool m_finishReported = false;
     bool m_ended = false;
 };
 

@@ -27,17 +27,21 @@ constexpr int HeaderSize = 36;
 constexpr int IdFieldSize = 32;
 constexpr int PollMs = 200;
 constexpr int ReadyWaitMs = 2000;
-// Connections whose header is still being read; more are refused.
+// Connections whose header is still being read; a new one beyond these
+// takes the place of the oldest.
 constexpr size_t MaxPending = 32;
 
 using Clock = std::chrono::steady_clock;
 
 QMutex g_instanceLock;
 quint16 g_port = 8888;
-std::atomic<int> g_headerTimeoutMs{5000};
+std::atomic<int> g_headerTimeoutMs{2000};
 
-// Downloads waiting for their connection: -1 while waiting, the socket once
-// one was handed out and not yet taken.
+// Downloads waiting for their connection: Waiting, then the socket once one
+// was handed out, then Taken once its downloader has it.
+constexpr int Waiting = -1;
+constexpr int Taken = -2;
+
 struct Claims
 {
     QMutex lock;
@@ -51,16 +55,21 @@ Claims &claims()
     return c;
 }
 
-// True when fd is handed out for id (the caller then announces it).
-bool claim(const QString &id, int fd)
+enum class Claim { HandedOut, Repeated, Unknown };
+
+// HandedOut: fd is now id's (the caller announces it). Repeated: id already
+// has its connection.
+Claim claim(const QString &id, int fd)
 {
     Claims &c = claims();
     QMutexLocker locker(&c.lock);
     auto it = c.ids.find(id);
-    if (it == c.ids.end() || it.value() != -1)
-        return false;
+    if (it == c.ids.end())
+        return Claim::Unknown;
+    if (it.value() != Waiting)
+        return Claim::Repeated;
     it.value() = fd;
-    return true;
+    return Claim::HandedOut;
 }
 
 struct Pending
@@ -161,7 +170,7 @@ void MMTcpServerThread::expectConnection(const QString &id)
     Claims &c = claims();
     QMutexLocker locker(&c.lock);
     if (!c.ids.contains(id))
-        c.ids.insert(id, -1);
+        c.ids.insert(id, Waiting);
 }
 
 bool MMTcpServerThread::takeConnection(const QString &id, int socket)
@@ -171,7 +180,8 @@ bool MMTcpServerThread::takeConnection(const QString &id, int socket)
     auto it = c.ids.find(id);
     if (it == c.ids.end() || it.value() != socket || socket < 0)
         return false;
-    c.ids.erase(it);
+    // Kept, so that a second connection for id is seen as one.
+    it.value() = Taken;
     return true;
 }
 
@@ -259,11 +269,17 @@ void MMTcpServerThread::serve()
         type = qFromLittleEndian(type);
         const char *field = reinterpret_cast<const char *>(p.header + 4);
         const QString id = QString::fromLatin1(field, int(strnlen(field, IdFieldSize)));
-        if (type == MTcpConnectDownloadProgress && claim(id, p.fd)) {
+        const Claim claimed = type == MTcpConnectDownloadProgress ? claim(id, p.fd) : Claim::Unknown;
+        if (claimed == Claim::HandedOut) {
             emit newConnection(MTcpConnectType(type), id, p.fd);
+            return;
+        }
+        ::close(p.fd);
+        if (claimed == Claim::Repeated) {
+            qCWarning(lcTransfer) << "progress server: a second connection for download" << id;
+            emit connectionRepeated(id);
         } else {
             qCDebug(lcTransfer) << "progress server: connection of type" << type << "not claimed";
-            ::close(p.fd);
         }
     };
 
@@ -319,8 +335,9 @@ void MMTcpServerThread::serve()
                 if (fd < 0)
                     break;
                 if (pending.size() >= MaxPending) {
-                    ::close(fd);
-                    continue;
+                    // Idle connections must not lock the agent out.
+                    ::close(pending.front().fd);
+                    pending.erase(pending.begin());
                 }
                 Pending p{fd, 0, {}, Clock::now() + std::chrono::milliseconds(g_headerTimeoutMs.load())};
                 const HeaderState state = readHeader(p);
@@ -339,7 +356,7 @@ void MMTcpServerThread::serve()
             {
                 QMutexLocker locker(&c.lock);
                 auto it = c.ids.find(id);
-                claimed = it == c.ids.end() || it.value() >= 0;
+                claimed = it == c.ids.end() || it.value() != Waiting;
                 // No connection came: none may come for this id any more.
                 if (!claimed)
                     c.ids.erase(it);

@@ -18,8 +18,11 @@
 // Anyone on the unit can connect to a loopback port, so a connection is only
 // handed out when its header names a download that is waiting for it (an id
 // the downloader registered with expectConnection()), and only once. Every
-// other connection (another type, an unknown or already claimed id, a header
-// not complete within 5 s) is closed without being announced.
+// other connection (another type, an unknown id, a header not complete
+// within 2 s) is closed without being announced; a second one naming an id
+// already handed out is closed and reported by connectionRepeated(), as one
+// of the two is not the agent's. At most 32 connections wait for their
+// header; when a new one comes, the oldest of them gives way.
 class PANEKIT_EXPORT MMTcpServerThread : public QThread
 {
     Q_OBJECT
@@ -35,7 +38,7 @@ public:
     // one), read when a server starts.
     static void setPort(quint16 port);
     static quint16 port();
-    // How long a connection may take to send its header (5000 ms; tests
+    // How long a connection may take to send its header (2000 ms; tests
     // shorten it).
     static void setHeaderTimeout(int ms);
     // The port this server listens on; 0 when it does not listen.
@@ -58,6 +61,7 @@ public:
 signals:
     void newConnection(MTcpConnectType type, QString id, int socket);
     void connectionSettled(QString id, bool claimed);
+    void connectionRepeated(QString id);
 
 protected:
     void run() override;

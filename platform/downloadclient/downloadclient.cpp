@@ -4,6 +4,8 @@
 // a 36-byte header (type 1, ID padded with NUL bytes to 32), then 64-byte
 // records (percent, bytes so far, total, status, speed text), all
 // little-endian: status 0 while it works, then 1 (PATH complete) or 2.
+// Redirects are followed (at most 5, http and https); only a 200 answer
+// counts as the file.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -58,7 +60,10 @@ public:
             return -1;
         }
         m_clock.start();
-        m_reply = m_manager.get(QNetworkRequest(QUrl(m_url)));
+        QNetworkRequest request{QUrl(m_url)};
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+        request.setMaximumRedirectsAllowed(5);
+        m_reply = m_manager.get(request);
         connect(m_reply, SIGNAL(readyRead()), this, SLOT(readSlot()));
         connect(m_reply, SIGNAL(finished()), this, SLOT(finishedSlot()));
         return -1;
@@ -80,7 +85,9 @@ private slots:
     {
         readSlot();
         const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
+        // Only a 200 answer is the file: not a redirect page, not "no content".
         bool ok = m_reply->error() == QNetworkReply::NoError && !m_writeFailed
+                  && m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200
                   && (!length.isValid() || length.toLongLong() == m_received);
         ok = m_file.flush() && ok;
         ok = ::fsync(m_file.handle()) == 0 && ok;

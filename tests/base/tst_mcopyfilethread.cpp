@@ -1,5 +1,6 @@
 #include "pktest.h"
 #include "smalldisk.h"
+#include "testfiles.h"
 
 #include "base/mapputils/mcopyfilethread.h"
 #include "base/mapputils/mfilereplicator.h"
@@ -13,9 +14,17 @@
 #include <QPointer>
 #include <QTemporaryDir>
 
+#include <csignal>
+#include <fcntl.h>
 #include <memory>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
+
+using pk::readAll;
+using pk::writeFile;
 
 QByteArray pattern(int size, int seed = 1)
 {
@@ -23,20 +32,6 @@ QByteArray pattern(int size, int seed = 1)
     for (int i = 0; i < size; ++i)
         b[i] = char((unsigned(i) * 131u + unsigned(seed) * 17u + unsigned(i) / 509u) & 0xffu);
     return b;
-}
-
-void writeFile(const QString &path, const QByteArray &data)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    QCOMPARE(f.write(data), qint64(data.size()));
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
 // Every file under dir, hidden ones included: a temporary left behind shows.
@@ -49,6 +44,59 @@ QStringList filesUnder(const QString &dir)
     out.sort();
     return out;
 }
+
+mode_t modeOf(const QString &path)
+{
+    struct stat st;
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode : 0;
+}
+
+// The other end of a fifo: open for reading and writing, so that it is there
+// before the copy opens the fifo and never sees an end of file; reads
+// `limit` bytes on its own thread, then closes.
+struct FifoReader
+{
+    int fd = -1;
+    QByteArray got;
+    std::thread thread;
+
+    bool open(const QString &path, int limit)
+    {
+        fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
+        if (fd < 0)
+            return false;
+        thread = std::thread([this, limit]() {
+            char buf[65536];
+            while (got.size() < limit) {
+                const ssize_t n = ::read(fd, buf, size_t(qMin<int>(int(sizeof buf), limit - got.size())));
+                if (n <= 0)
+                    break;
+                got.append(buf, int(n));
+            }
+            ::close(fd);
+        });
+        return true;
+    }
+    // The bytes read, once the reading has ended.
+    QByteArray join()
+    {
+        if (thread.joinable())
+            thread.join();
+        return got;
+    }
+    ~FifoReader() { join(); }
+};
+
+// The process's umask for one scope.
+struct Umask
+{
+    explicit Umask(mode_t mask)
+        : saved(::umask(mask))
+    {
+    }
+    ~Umask() { ::umask(saved); }
+    mode_t saved;
+};
 
 ComProgressBarDialog *openDialog()
 {
@@ -95,6 +143,10 @@ private slots:
     void sourceChangedMidCopy_data();
     void sourceChangedMidCopy();
     void fullDiskKeepsTheOld();
+    void destinationKeepsWhatItWas_data();
+    void destinationKeepsWhatItWas();
+    void fifoReaderGoneMidCopy();
+    void earlierTemporariesRemoved();
     void replicatorRelaysTheEnd();
     void replicatorWithUnequalListsDoesNothing();
     void replicatorFollowsLogsInFactoryMode_data();
@@ -278,6 +330,128 @@ void TestMCopyFileThread::fullDiskKeepsTheOld()
     QCOMPARE(r.statuses, QList<int>({4, 2}));
     QCOMPARE(readAll(disk.filePath("out/a")), QByteArray("old on the small disk"));
     QCOMPARE(filesUnder(disk.filePath("out")), QStringList{"a"});
+}
+
+void TestMCopyFileThread::destinationKeepsWhatItWas_data()
+{
+    QTest::addColumn<QString>("kind");  // what is at the destination beforehand
+    QTest::addColumn<int>("oldMode");
+    QTest::addColumn<int>("newMode");   // the destination's type and mode afterwards
+    QTest::addColumn<bool>("copied");
+
+    QTest::newRow("private file stays 0600") << "file" << 0600 << int(S_IFREG | 0600) << true;
+    QTest::newRow("script keeps its execute bits") << "file" << 0755 << int(S_IFREG | 0755) << true;
+    QTest::newRow("set-group-id file keeps it") << "file" << 02750 << int(S_IFREG | 02750) << true;
+    QTest::newRow("new file: 0666 less the umask 027") << "none" << 0 << int(S_IFREG | 0640) << true;
+    QTest::newRow("fifo written in place") << "fifo" << 0600 << int(S_IFIFO | 0600) << true;
+    QTest::newRow("fifo without a reader fails") << "lonely fifo" << 0600 << int(S_IFIFO | 0600) << false;
+    QTest::newRow("folder is left alone") << "folder" << 0755 << int(S_IFDIR | 0755) << false;
+    QTest::newRow("link is left alone") << "link" << 0777 << int(S_IFLNK | 0777) << false;
+}
+
+void TestMCopyFileThread::destinationKeepsWhatItWas()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, oldMode);
+    QFETCH(int, newMode);
+    QFETCH(bool, copied);
+
+    const Umask umask(027);
+    // Several blocks: a fifo's reader takes them as they come.
+    const QByteArray data = pattern(1024 * 1024 + 77);
+    writeFile(path("src.bin"), data);
+    const QString dst = path("out/dst");
+    QDir().mkpath(path("out"));
+    const QByteArray dstName = QFile::encodeName(dst);
+    // Another user's file stays theirs where the copy may give it (root).
+    const bool asRoot = ::geteuid() == 0;
+    if (kind == "file") {
+        writeFile(dst, "old contents");
+        if (asRoot)
+            QVERIFY(::chown(dstName.constData(), 65534, 65534) == 0);
+        QVERIFY(::chmod(dstName.constData(), mode_t(oldMode)) == 0);
+    } else if (kind.endsWith("fifo")) {
+        QVERIFY(::mkfifo(dstName.constData(), mode_t(oldMode)) == 0);
+    } else if (kind == "folder") {
+        QVERIFY(QDir().mkpath(dst));
+        QVERIFY(::chmod(dstName.constData(), mode_t(oldMode)) == 0);
+        writeFile(dst + "/inside", "kept");
+    } else if (kind == "link") {
+        writeFile(path("victim"), "victim");
+        QVERIFY(QFile::link(path("victim"), dst));
+    }
+    FifoReader reader;
+    if (kind == "fifo")
+        QVERIFY(reader.open(dst, data.size()));
+
+    MCopyFileThread thread({path("src.bin")}, {dst});
+    const Run r = runThread(thread);
+    QCOMPARE(r.statuses, copied ? QList<int>{1} : QList<int>({4, 2}));
+    QCOMPARE(int(modeOf(dst)), newMode);
+    if (kind == "file" && asRoot)
+        QCOMPARE(QFileInfo(dst).ownerId(), uint(65534));
+    if (kind == "fifo")
+        QVERIFY(reader.join() == data);
+    else if (S_ISREG(mode_t(newMode)))
+        QVERIFY(readAll(dst) == data);
+    if (kind == "folder")
+        QCOMPARE(filesUnder(dst), QStringList{"inside"});
+    if (kind == "link") {
+        QCOMPARE(QFileInfo(dst).symLinkTarget(), path("victim"));
+        QCOMPARE(readAll(path("victim")), QByteArray("victim"));
+    }
+    QCOMPARE(QDir(path("out")).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             QStringList{"dst"});
+}
+
+void TestMCopyFileThread::fifoReaderGoneMidCopy()
+{
+    // The write fails (EPIPE); the process lives on, also in a host that
+    // leaves SIGPIPE at its default (CTest starts tests with it ignored).
+    struct sigaction deflt = {};
+    deflt.sa_handler = SIG_DFL;
+    struct sigaction saved;
+    QVERIFY(::sigaction(SIGPIPE, &deflt, &saved) == 0);
+    const std::unique_ptr<struct sigaction, void (*)(struct sigaction *)> restore(
+        &saved, [](struct sigaction *old) { ::sigaction(SIGPIPE, old, nullptr); });
+    writeFile(path("src.bin"), pattern(2 * 1024 * 1024));
+    const QString dst = path("fifo");
+    QVERIFY(::mkfifo(QFile::encodeName(dst).constData(), 0600) == 0);
+    FifoReader reader;
+    QVERIFY(reader.open(dst, 100000));
+    MCopyFileThread thread({path("src.bin"), path("src.bin")}, {dst, path("after")});
+    const Run r = runThread(thread);
+    QCOMPARE(r.statuses, QList<int>({4, 2}));
+    QCOMPARE(reader.join().size(), 100000);
+    QVERIFY(S_ISFIFO(modeOf(dst)));
+    QCOMPARE(readAll(path("after")), pattern(2 * 1024 * 1024));  // the job went on
+}
+
+void TestMCopyFileThread::earlierTemporariesRemoved()
+{
+    // What two killed copies of out/a.bin left, beside what is not theirs.
+    const QString out = path("out");
+    writeFile(out + "/a.bin", "old");
+    const QStringList stale{".a.bin.0123456789abcdef.part", ".a.bin.fedcba9876543210.part"};
+    const QStringList kept{".a.bin.0123456789abcdef.part.keep", ".a.bin.0123.part", ".b.bin.0123456789abcdef.part",
+                           "a.bin.0123456789abcdef.part", ".a.bin.0123456789ABCDEF.part"};
+    for (const QString &name : stale + kept)
+        writeFile(out + '/' + name, "someone's");
+    writeFile(path("victim"), "victim");
+    QVERIFY(QFile::link(path("victim"), out + "/.a.bin.1111111111111111.part"));
+    QVERIFY(QDir().mkpath(out + "/.a.bin.2222222222222222.part"));
+    writeFile(path("a.bin"), "new");
+
+    MCopyFileThread thread({path("a.bin")}, {out + "/a.bin"});
+    QCOMPARE(runThread(thread).statuses, QList<int>{1});
+    QStringList expected = kept + QStringList{"a.bin", ".a.bin.1111111111111111.part", ".a.bin.2222222222222222.part"};
+    expected.sort();
+    QStringList left = QDir(out).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    left.sort();
+    QCOMPARE(left, expected);
+    QCOMPARE(readAll(out + "/a.bin"), QByteArray("new"));
+    QCOMPARE(readAll(path("victim")), QByteArray("victim"));
+    QVERIFY(QFileInfo(out + "/.a.bin.1111111111111111.part").isSymLink());
 }
 
 void TestMCopyFileThread::replicatorRelaysTheEnd()

@@ -4,6 +4,7 @@
 #include "recordingrunner.h"
 #include "smalldisk.h"
 #include "targetprogram.h"
+#include "testfiles.h"
 #include "testhttpserver.h"
 
 #include "base/basecontrol/basecontrol.h"
@@ -27,18 +28,8 @@
 
 namespace {
 
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void writeFile(const QString &path, const QByteArray &data)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(data);
-}
+using pk::readAll;
+using pk::writeFile;
 
 QByteArray pattern(int size)
 {
@@ -96,9 +87,14 @@ private slots:
     void refusedBeforeTheAgent();
     void progressAndInfo();
     void longIdAndTranslations();
-    void finishedReplacesTheFile();
+    void finishedOnceTheAgentEnded();
+    void secondConnectionFails_data();
+    void secondConnectionFails();
     void failedKeepsTheOldFile();
     void agentEndsWithoutRecord();
+    void afterTheAgentEnded_data();
+    void afterTheAgentEnded();
+    void earlierTemporariesRemoved();
     void cancelStopsEverything();
     void sizeToString_data();
     void sizeToString();
@@ -253,29 +249,143 @@ void TestMFileDownloader::longIdAndTranslations()
     QCoreApplication::removeTranslator(&translator);
 }
 
-void TestMFileDownloader::finishedReplacesTheFile()
+void TestMFileDownloader::finishedOnceTheAgentEnded()
 {
     QDir().mkpath(QFileInfo(m_save).absolutePath());
     writeFile(m_save, "old contents");
     auto dl = make("http://127.0.0.1/f");
     QSignalSpy status(dl.get(), SIGNAL(downloadStatus(QString,MFileCopyDownloadStatus)));
+    QSignalSpy progress(dl.get(), SIGNAL(downloadProgress(QString,float)));
     // Until the agent reports the file complete, the old one stays.
     writeFile(agentArg(1), "new contents");
     QCOMPARE(readAll(m_save), QByteArray("old contents"));
     FakeAgent agent;
     QVERIFY(agent.connect(agentArg(2)));
-    agent.send(wire::record(0, 0, 0, 1));
+    // The progress record behind it shows the "finished" one was read.
+    agent.send(wire::record(0, 0, 0, 1) + wire::record(100, 12, 12, 0));
+    QTRY_COMPARE(progress.count(), 1);
+    // Anyone may have sent it: it counts once the agent has ended.
+    QCOMPARE(status.count(), 0);
+    QCOMPARE(readAll(m_save), QByteArray("old contents"));
+    agent.socket.disconnectFromHost();
+    agentHandle()->end(0);
     QTRY_COMPARE(status.count(), 1);
     QCOMPARE(status.at(0).at(1).value<MFileCopyDownloadStatus>(), MFileCopyDownloadFinished);
     QCOMPARE(readAll(m_save), QByteArray("new contents"));
     QVERIFY(!QFile::exists(agentArg(1)));
-    // A second final record is not a second status.
-    agent.send(wire::record(0, 0, 0, 2));
-    agent.socket.disconnectFromHost();
-    agentHandle()->end(0);
-    QTest::qWait(100);
-    QCOMPARE(status.count(), 1);
     QCOMPARE(promptText(), QString());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(openDialog(), nullptr);
+}
+
+void TestMFileDownloader::secondConnectionFails_data()
+{
+    QTest::addColumn<QString>("when");
+    QTest::newRow("the agent's own while it runs") << "running";
+    // Its connection reached the server, which has not read it yet.
+    QTest::newRow("the agent's own, the agent ended at once") << "ended";
+    // The forger's record comes in between the agent's end and the server's
+    // answer.
+    QTest::newRow("the forged record after the agent's end") << "late record";
+}
+
+void TestMFileDownloader::secondConnectionFails()
+{
+    QFETCH(QString, when);
+
+    QDir().mkpath(QFileInfo(m_save).absolutePath());
+    writeFile(m_save, "old contents");
+    auto dl = make("http://127.0.0.1/f");
+    QSignalSpy status(dl.get(), SIGNAL(downloadStatus(QString,MFileCopyDownloadStatus)));
+    QSignalSpy progress(dl.get(), SIGNAL(downloadProgress(QString,float)));
+    // A process that read the id from the agent's command line comes first.
+    writeFile(agentArg(1), "");
+    FakeAgent forger;
+    QVERIFY(forger.connect(agentArg(2)));
+    forger.send((when == "late record" ? QByteArray() : wire::record(0, 0, 0, 1)) + wire::record(100, 0, 0, 0));
+    QTRY_COMPARE(progress.count(), 1);
+
+    FakeAgent agent;
+    QVERIFY(agent.connect(agentArg(2)));
+    if (when != "running")
+        agentHandle()->end(0);
+    if (when == "late record") {
+        // As the forger's reader delivers it, before any answer of the server.
+        QVERIFY(QMetaObject::invokeMethod(dl.get(), "downloadStatusSlot",
+                                          Q_ARG(MFileCopyDownloadStatus, MFileCopyDownloadFinished)));
+        QCOMPARE(status.count(), 0);
+    }
+    QTRY_COMPARE(status.count(), 1);
+    QCOMPARE(status.at(0).at(1).value<MFileCopyDownloadStatus>(), MFileCopyDownloadFailed);
+    QCOMPARE(promptText(), QStringLiteral("Download failed!"));
+    QCOMPARE(readAll(m_save), QByteArray("old contents"));
+    QCOMPARE(QDir(QFileInfo(m_save).absolutePath()).entryList(QDir::Files | QDir::Hidden), QStringList{"pack.bin"});
+    QVERIFY(agent.socket.state() == QAbstractSocket::UnconnectedState || agent.socket.waitForDisconnected(3000));
+
+    // Nothing later changes the outcome.
+    forger.send(wire::record(0, 0, 0, 1));
+    if (when == "running")
+        agentHandle()->end(0);
+    QTest::qWait(50);
+    QCOMPARE(status.count(), 1);
+    QCOMPARE(readAll(m_save), QByteArray("old contents"));
+}
+
+void TestMFileDownloader::afterTheAgentEnded_data()
+{
+    QTest::addColumn<int>("lateRecord");  // the final record's status after the end; 0 for none
+    QTest::addColumn<int>("outcome");
+
+    QTest::newRow("finished record within the 5 s") << 1 << 1;
+    QTest::newRow("failed record within the 5 s") << 2 << 2;
+    QTest::newRow("no record: failed after 5 s") << 0 << 2;
+}
+
+void TestMFileDownloader::afterTheAgentEnded()
+{
+    QFETCH(int, lateRecord);
+    QFETCH(int, outcome);
+
+    QDir().mkpath(QFileInfo(m_save).absolutePath());
+    writeFile(m_save, "old contents");
+    auto dl = make("http://127.0.0.1/a");
+    QSignalSpy status(dl.get(), SIGNAL(downloadStatus(QString,MFileCopyDownloadStatus)));
+    QSignalSpy progress(dl.get(), SIGNAL(downloadProgress(QString,float)));
+    writeFile(agentArg(1), "new contents");
+    FakeAgent agent;
+    QVERIFY(agent.connect(agentArg(2)));
+    agent.send(wire::record(10, 1, 10, 0));
+    QTRY_COMPARE(progress.count(), 1);
+
+    // The agent ends; a child of it keeps the connection open.
+    agentHandle()->end(0);
+    auto *timer = dl->findChild<QTimer *>("finalRecordTimer");
+    QVERIFY(timer);
+    QVERIFY(timer->isActive());
+    QCOMPARE(timer->interval(), 5000);
+    QTest::qWait(50);
+    QCOMPARE(status.count(), 0);
+    if (lateRecord != 0)
+        agent.send(wire::record(0, 0, 0, lateRecord));
+    else
+        QVERIFY(pk::fireTimer(timer));
+    QTRY_COMPARE(status.count(), 1);
+    QCOMPARE(int(status.at(0).at(1).value<MFileCopyDownloadStatus>()), outcome);
+    QCOMPARE(readAll(m_save), outcome == 1 ? QByteArray("new contents") : QByteArray("old contents"));
+    QCOMPARE(QDir(QFileInfo(m_save).absolutePath()).entryList(QDir::Files | QDir::Hidden), QStringList{"pack.bin"});
+    QCOMPARE(promptText(), outcome == 1 ? QString() : QStringLiteral("Download failed!"));
+    QVERIFY(!timer->isActive());
+}
+
+void TestMFileDownloader::earlierTemporariesRemoved()
+{
+    const QString folder = QFileInfo(m_save).absolutePath();
+    QDir().mkpath(folder);
+    writeFile(folder + "/.pack.bin.00112233aabbccdd.part", "left by a killed agent");
+    writeFile(folder + "/.other.bin.00112233aabbccdd.part", "another download's");
+    auto dl = make("http://127.0.0.1/t");
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+             QStringList({".other.bin.00112233aabbccdd.part", QFileInfo(agentArg(1)).fileName()}));
 }
 
 void TestMFileDownloader::failedKeepsTheOldFile()

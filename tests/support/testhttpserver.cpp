@@ -26,6 +26,12 @@ void TestHttpServer::setRoute(const QString &path, const QByteArray &body, Mode 
     m_routes.insert(path, {body, mode, qMax(1, chunks), intervalMs});
 }
 
+void TestHttpServer::setAnswer(const QString &path, const QByteArray &status, const QByteArray &headers,
+                               const QByteArray &body)
+{
+    m_answers.insert(path, "HTTP/1.1 " + status + "\r\n" + headers + "\r\n" + body);
+}
+
 void TestHttpServer::newConnectionSlot()
 {
     while (QTcpSocket *socket = m_server.nextPendingConnection()) {
@@ -38,17 +44,26 @@ void TestHttpServer::readSlot()
 {
     auto *socket = qobject_cast<QTcpSocket *>(sender());
     QByteArray request = socket->property("request").toByteArray() + socket->readAll();
+    // Answers given as they stand keep the connection for the next request.
+    for (int end; !socket->property("answered").toBool() && (end = request.indexOf("\r\n\r\n")) >= 0;) {
+        ++m_requests;
+        const QList<QByteArray> line = request.left(request.indexOf("\r\n")).split(' ');
+        request.remove(0, end + 4);
+        answer(socket, line.size() > 1 ? QString::fromLatin1(line.at(1)) : QString());
+    }
     socket->setProperty("request", request);
-    if (!request.contains("\r\n\r\n") || socket->property("answered").toBool())
-        return;
-    socket->setProperty("answered", true);
-    ++m_requests;
-    const QList<QByteArray> line = request.left(request.indexOf("\r\n")).split(' ');
-    answer(socket, line.size() > 1 ? QString::fromLatin1(line.at(1)) : QString());
 }
 
 void TestHttpServer::answer(QTcpSocket *socket, const QString &path)
 {
+    if (m_answers.contains(path)) {
+        const QByteArray whole = m_answers.value(path);
+        socket->write(whole);
+        if (whole.left(whole.indexOf("\r\n\r\n") + 2).contains("\r\nConnection: close\r\n"))
+            socket->disconnectFromHost();
+        return;
+    }
+    socket->setProperty("answered", true);
     if (!m_routes.contains(path)) {
         socket->write("HTTP/1.0 404 Not Found\r\nContent-Length: 9\r\nConnection: close\r\n\r\nNot Found");
         socket->disconnectFromHost();

@@ -1,9 +1,11 @@
 #include "pktest.h"
 #include "smalldisk.h"
+#include "testfiles.h"
 
 #include "util/encryption.h"
 #include "util/guardedprocess.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -16,6 +18,9 @@ using Bytes = std::vector<unsigned char>;
 
 namespace {
 
+using pk::readAll;
+using pk::writeFile;
+
 Bytes bytes(const QByteArray &b)
 {
     return Bytes(b.begin(), b.end());
@@ -24,19 +29,6 @@ Bytes bytes(const QByteArray &b)
 QByteArray qbytes(const Bytes &b)
 {
     return QByteArray(reinterpret_cast<const char *>(b.data()), int(b.size()));
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void writeAll(const QString &path, const QByteArray &data)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(data);
 }
 
 quint32 be32(const QByteArray &b, int at)
@@ -113,12 +105,15 @@ private slots:
 
     void keyFiles();
     void privateKeyFileIsNeverShared();
+    void keyFilesAreNewFiles_data();
+    void keyFilesAreNewFiles();
     void rsaForms();
     void rsaMessages();
     void ecdsa();
     void aesGcm();
     void readFileLimit();
     void containerLayout();
+    void containerMadeByTheTool();
     void containerRoundTrips_data();
     void containerRoundTrips();
     void tamperedContainer_data();
@@ -177,15 +172,57 @@ void TestEncryption::keyFiles()
 void TestEncryption::privateKeyFileIsNeverShared()
 {
     // An existing, world-readable private key file is tightened.
-    writeAll(p("old.key"), "old");
+    writeFile(p("old.key"), "old");
     QVERIFY(::chmod(QFile::encodeName(p("old.key")).constData(), 0644) == 0);
     QVERIFY(m_enc.generateECDSAKeyPair(s(p("old.key")), s(p("old.pub"))));
     QCOMPARE(modeOf(p("old.key")), mode_t(0600));
     // A link planted at the private key's path is not followed.
-    writeAll(p("victim"), "victim");
+    writeFile(p("victim"), "victim");
     QVERIFY(QFile::link(p("victim"), p("planted.key")));
     QVERIFY(!m_enc.generateECDSAKeyPair(s(p("planted.key")), s(p("planted.pub"))));
     QCOMPARE(readAll(p("victim")), QByteArray("victim"));
+}
+
+void TestEncryption::keyFilesAreNewFiles_data()
+{
+    QTest::addColumn<bool>("rsa");
+    QTest::newRow("RSA pair") << true;
+    QTest::newRow("EC pair") << false;
+}
+
+void TestEncryption::keyFilesAreNewFiles()
+{
+    // Made beforehand by someone else, open in their process and linked
+    // under a second name: none of it may see the new key.
+    QFETCH(bool, rsa);
+    const QString key = p(rsa ? "made.rsa.key" : "made.ec.key");
+    const QString pub = p(rsa ? "made.rsa.pub" : "made.ec.pub");
+    writeFile(key, "planted beforehand");
+    writeFile(pub, "old public");
+    QVERIFY(::chmod(QFile::encodeName(key).constData(), 0666) == 0);
+    QVERIFY(::chmod(QFile::encodeName(pub).constData(), 0600) == 0);
+    QVERIFY(::link(QFile::encodeName(key).constData(), QFile::encodeName(key + ".alias").constData()) == 0);
+    QFile held(key);
+    QVERIFY(held.open(QIODevice::ReadOnly));
+    struct stat before;
+    QVERIFY(::stat(QFile::encodeName(key).constData(), &before) == 0);
+
+    const mode_t savedMask = ::umask(077);  // public keys are 0644 whatever the umask
+    const bool made = rsa ? m_enc.generateRSAKeyPair(s(key), s(pub)) : m_enc.generateECDSAKeyPair(s(key), s(pub));
+    ::umask(savedMask);
+    QVERIFY(made);
+
+    QCOMPARE(held.readAll(), QByteArray("planted beforehand"));
+    QCOMPARE(readAll(key + ".alias"), QByteArray("planted beforehand"));
+    struct stat after;
+    QVERIFY(::stat(QFile::encodeName(key).constData(), &after) == 0);
+    QVERIFY(after.st_ino != before.st_ino);
+    QCOMPARE(after.st_nlink, nlink_t(1));
+    QCOMPARE(modeOf(key), mode_t(0600));
+    QCOMPARE(modeOf(pub), mode_t(0644));
+    QVERIFY(readAll(key).contains("PRIVATE KEY-----"));
+    QVERIFY(readAll(pub).contains("PUBLIC KEY-----"));
+    QCOMPARE(QDir(m_dir.path()).entryList({".made.*"}, QDir::Files | QDir::Hidden), QStringList());
 }
 
 void TestEncryption::rsaForms()
@@ -212,7 +249,7 @@ void TestEncryption::rsaForms()
     // OAEP and PKCS#1 v1.5 encryption padding do not pair.
     QVERIFY(!m_enc.rsaDecrypt(sealed, s(p("rsa.key")), back));
     // The tool's v1.5 encryption is what rsaDecrypt reads.
-    writeAll(p("plain.bin"), qbytes(data));
+    writeFile(p("plain.bin"), qbytes(data));
     bool ok = false;
     openssl({"pkeyutl", "-encrypt", "-pubin", "-inkey", p("rsa.spki"), "-pkeyopt", "rsa_padding_mode:pkcs1", "-in",
              p("plain.bin"), "-out", p("v15.bin")},
@@ -266,7 +303,7 @@ void TestEncryption::ecdsa()
     QVERIFY(!m_enc.ecdsaVerify(data, garbage, s(p("ec.pub"))));
     QVERIFY(!m_enc.ecdsaVerify(data, Bytes(), s(p("ec.pub"))));
 
-    writeAll(p("signed.bin"), qbytes(data));
+    writeFile(p("signed.bin"), qbytes(data));
     Bytes fileSig;
     QVERIFY(m_enc.ecdsaSignFile(s(p("signed.bin")), s(p("ec.key")), fileSig));
     QVERIFY(m_enc.ecdsaVerify(data, fileSig, s(p("ec.pub"))));
@@ -303,12 +340,12 @@ void TestEncryption::aesGcm()
 void TestEncryption::readFileLimit()
 {
     Bytes data;
-    writeAll(p("limit.bin"), QByteArray(10485760, 'x'));
+    writeFile(p("limit.bin"), QByteArray(10485760, 'x'));
     QVERIFY(m_enc.readFile(s(p("limit.bin")), data));
     QCOMPARE(data.size(), size_t(10485760));
-    writeAll(p("limit.bin"), QByteArray(10485761, 'x'));
+    writeFile(p("limit.bin"), QByteArray(10485761, 'x'));
     QVERIFY(!m_enc.readFile(s(p("limit.bin")), data));
-    writeAll(p("empty.bin"), QByteArray());
+    writeFile(p("empty.bin"), QByteArray());
     QVERIFY(m_enc.readFile(s(p("empty.bin")), data));
     QVERIFY(data.empty());
     QVERIFY(m_enc.writeFile(s(p("written.bin")), bytes("abc")));
@@ -319,7 +356,7 @@ void TestEncryption::containerLayout()
 {
     // Read at explicit offsets and checked with the openssl tool.
     const QByteArray plain = QByteArray("container payload ").repeated(5000);
-    writeAll(p("in.bin"), plain);
+    writeFile(p("in.bin"), plain);
     unsigned char header[64];
     for (int i = 0; i < 64; ++i)
         header[i] = uchar(i + 1);
@@ -332,15 +369,15 @@ void TestEncryption::containerLayout()
     const quint32 l2 = be32(box, 352 + l1);
     QCOMPARE(quint32(box.size()), 356 + l1 + l2);
 
-    writeAll(p("signed.part"), box.left(352 + l1));
-    writeAll(p("sig.der"), box.mid(356 + l1, l2));
+    writeFile(p("signed.part"), box.left(352 + l1));
+    writeFile(p("sig.der"), box.mid(356 + l1, l2));
     bool ok = false;
     const QByteArray verdict =
         openssl({"dgst", "-sha256", "-verify", p("ec.pub"), "-signature", p("sig.der"), p("signed.part")}, &ok);
     QVERIFY2(ok, verdict.constData());
     QVERIFY(verdict.contains("Verified OK"));
 
-    writeAll(p("wrapped.bin"), box.mid(68, 256));
+    writeFile(p("wrapped.bin"), box.mid(68, 256));
     openssl({"pkeyutl", "-verifyrecover", "-pubin", "-inkey", p("rsa.spki"), "-in", p("wrapped.bin"), "-out",
              p("aes.key")},
             &ok);
@@ -351,6 +388,46 @@ void TestEncryption::containerLayout()
     QVERIFY(m_enc.aes256gcmDecrypt(bytes(box.mid(336, int(l1))), bytes(key), bytes(box.mid(324, 12)),
                                    bytes(box.mid(336 + int(l1), 16)), back));
     QCOMPARE(qbytes(back), plain);
+}
+
+void TestEncryption::containerMadeByTheTool()
+{
+    // The other way round: the signature by `openssl dgst -sign`, the AES
+    // key wrapped by `openssl pkeyutl -sign`; the GCM part the tool's enc
+    // cannot make comes from the one-shot cipher.
+    const QByteArray plain = QByteArray("made by the tool ").repeated(9000);
+    const QByteArray key(32, '\x42');
+    const QByteArray iv("twelve bytes");
+    Bytes ciphertext;
+    Bytes tag;
+    QVERIFY(m_enc.aes256gcmEncrypt(bytes(plain), bytes(key), bytes(iv), ciphertext, tag));
+    writeFile(p("tool.aes"), key);
+    bool ok = false;
+    openssl({"pkeyutl", "-sign", "-inkey", p("rsa.key"), "-pkeyopt", "rsa_padding_mode:pkcs1", "-in", p("tool.aes"),
+             "-out", p("tool.wrapped")},
+            &ok);
+    QVERIFY(ok);
+    const QByteArray wrapped = readAll(p("tool.wrapped"));
+    QCOMPARE(wrapped.size(), 256);
+    QByteArray header(64, '\0');
+    header.replace(0, 9, "tool made");
+    QByteArray l1(4, '\0');
+    for (int i = 0; i < 4; ++i)
+        l1[i] = char(quint32(plain.size()) >> (24 - 8 * i));
+    const QByteArray signedPart = header + l1 + wrapped + iv + qbytes(ciphertext) + qbytes(tag);
+    writeFile(p("tool.signed"), signedPart);
+    openssl({"dgst", "-sha256", "-sign", p("ec.key"), "-out", p("tool.sig"), p("tool.signed")}, &ok);
+    QVERIFY(ok);
+    const QByteArray signature = readAll(p("tool.sig"));
+    QByteArray l2(4, '\0');
+    l2[3] = char(signature.size());
+    writeFile(p("tool.box"), signedPart + l2 + signature);
+
+    unsigned char got[64] = {};
+    StderrCapture quiet;
+    QVERIFY(m_enc.decryptFile(s(p("tool.box")), s(p("tool.out")), s(p("rsa.pub")), s(p("ec.pub")), got));
+    QVERIFY(readAll(p("tool.out")) == plain);
+    QCOMPARE(QByteArray(reinterpret_cast<char *>(got), 64), header);
 }
 
 void TestEncryption::containerRoundTrips_data()
@@ -370,7 +447,7 @@ void TestEncryption::containerRoundTrips()
     QByteArray plain(size, Qt::Uninitialized);
     for (int i = 0; i < size; ++i)
         plain[i] = char(i * 7 + i / 300);
-    writeAll(p("rt.in"), plain);
+    writeFile(p("rt.in"), plain);
     unsigned char header[64];
     memset(header, 0x5a, sizeof header);
     QVERIFY(seal(p("rt.in"), p("rt.box"), withHeader ? header : nullptr));
@@ -402,13 +479,13 @@ void TestEncryption::tamperedContainer_data()
 void TestEncryption::tamperedContainer()
 {
     QFETCH(int, offset);
-    writeAll(p("t.in"), QByteArray(4000, 't'));
+    writeFile(p("t.in"), QByteArray(4000, 't'));
     QVERIFY(seal(p("t.in"), p("t.box")));
     QByteArray box = readAll(p("t.box"));
     const int at = offset == -1000 ? box.size() - 3 : offset < 0 ? 336 + 4000 + 16 + offset : offset;
     box[at] = char(box[at] ^ 0x20);
-    writeAll(p("t.box"), box);
-    writeAll(p("t.out"), "an older output");
+    writeFile(p("t.box"), box);
+    writeFile(p("t.out"), "an older output");
     unsigned char header[64];
     memset(header, 0xee, sizeof header);
     StderrCapture err;
@@ -441,7 +518,7 @@ void TestEncryption::shortOrInconsistentContainer()
     QFETCH(QByteArray, box);
     QFile::remove(p("bad.box"));
     if (!box.isNull())
-        writeAll(p("bad.box"), box);
+        writeFile(p("bad.box"), box);
     StderrCapture err;
     QVERIFY(!m_enc.decryptFile(s(p("bad.box")), s(p("bad.out")), s(p("rsa.pub")), s(p("ec.pub")), nullptr));
     QCOMPARE(err.text(), QByteArray());
@@ -450,7 +527,7 @@ void TestEncryption::shortOrInconsistentContainer()
 
 void TestEncryption::wrongRsaPublicKey()
 {
-    writeAll(p("w.in"), "secret");
+    writeFile(p("w.in"), "secret");
     QVERIFY(seal(p("w.in"), p("w.box")));
     StderrCapture err;
     QVERIFY(!m_enc.decryptFile(s(p("w.box")), s(p("w.out")), s(p("rsa2.pub")), s(p("ec.pub")), nullptr));
@@ -472,7 +549,7 @@ void TestEncryption::rsaKeySizes()
     bool ok = false;
     openssl({"genpkey", "-algorithm", "RSA", "-pkeyopt", QString("rsa_keygen_bits:%1").arg(bits), "-out", key}, &ok);
     QVERIFY(ok);
-    writeAll(p("k.in"), "data");
+    writeFile(p("k.in"), "data");
     StderrCapture err;
     QVERIFY(!m_enc.encryptFile(s(p("k.in")), s(p("k.box")), s(key), s(p("ec.key")), nullptr));
     QCOMPARE(err.text(), QByteArray("Failed to encrypt AES key with RSA private key\n"));
@@ -482,10 +559,10 @@ void TestEncryption::rsaKeySizes()
 
 void TestEncryption::plantedTemporaryLink()
 {
-    writeAll(p("victim2"), "do not touch");
+    writeFile(p("victim2"), "do not touch");
     QVERIFY(QFile::link(p("victim2"), p("l.box.tmp")));
-    writeAll(p("l.box"), "old container");
-    writeAll(p("l.in"), "payload");
+    writeFile(p("l.box"), "old container");
+    writeFile(p("l.in"), "payload");
     QVERIFY(seal(p("l.in"), p("l.box")));
     QCOMPARE(readAll(p("victim2")), QByteArray("do not touch"));
     QVERIFY(!QFileInfo(p("l.box.tmp")).exists() && !QFileInfo(p("l.box.tmp")).isSymLink());
@@ -500,7 +577,7 @@ void TestEncryption::inputOf4GiBRefused()
     QVERIFY(big.open(QIODevice::WriteOnly));
     QVERIFY(big.resize(qint64(1) << 32));  // sparse: nothing is written
     big.close();
-    writeAll(p("b.box"), "old");
+    writeFile(p("b.box"), "old");
     StderrCapture err;
     QVERIFY(!seal(p("big.sparse"), p("b.box")));
     QVERIFY(err.text().startsWith("Input file too large for a container"));
@@ -512,8 +589,8 @@ void TestEncryption::chunkedDecryptKeepsOldOutput()
 {
     const Bytes key(32, 3);
     const Bytes iv(12, 4);
-    writeAll(p("c.plain"), "chunked plain text");
-    writeAll(p("c.box"), QByteArray(336, 'p'));
+    writeFile(p("c.plain"), "chunked plain text");
+    writeFile(p("c.box"), QByteArray(336, 'p'));
     Bytes tag;
     QVERIFY(m_enc.encryptFileChunked(s(p("c.plain")), s(p("c.box")), key, iv, tag));
     QCOMPARE(readAll(p("c.box")).size(), 336 + 18);
@@ -521,7 +598,7 @@ void TestEncryption::chunkedDecryptKeepsOldOutput()
     QCOMPARE(readAll(p("c.out")), QByteArray("chunked plain text"));
     Bytes badTag = tag;
     badTag[0] ^= 1;
-    writeAll(p("c.out"), "older");
+    writeFile(p("c.out"), "older");
     QVERIFY(!m_enc.decryptFileChunked(s(p("c.box")), s(p("c.out")), key, iv, badTag, 18));
     QCOMPARE(readAll(p("c.out")), QByteArray("older"));
     QVERIFY(!m_enc.decryptFileChunked(s(p("c.box")), s(p("c.out")), key, iv, tag, 19));  // past the end
@@ -532,12 +609,12 @@ void TestEncryption::fullDisk()
     SmallDisk disk(256);
     PK_NEED_SMALL_DISK(disk);
     QByteArray plain(512 * 1024, 'f');
-    writeAll(p("f.in"), plain);
-    writeAll(disk.filePath("f.box"), "old container");
+    writeFile(p("f.in"), plain);
+    writeFile(disk.filePath("f.box"), "old container");
     QVERIFY(!seal(p("f.in"), disk.filePath("f.box")));
     QCOMPARE(readAll(disk.filePath("f.box")), QByteArray("old container"));
     QVERIFY(seal(p("f.in"), p("f.box")));
-    writeAll(disk.filePath("f.out"), "old output");
+    writeFile(disk.filePath("f.out"), "old output");
     StderrCapture err;
     QVERIFY(!m_enc.decryptFile(s(p("f.box")), s(disk.filePath("f.out")), s(p("rsa.pub")), s(p("ec.pub")), nullptr));
     QCOMPARE(readAll(disk.filePath("f.out")), QByteArray("old output"));
