@@ -7,6 +7,7 @@
 #include "base/vexfunviewV2/vexframe.h"
 #include "base/vexfunviewV2/vexmaincontrol.h"
 #include "base/vexfunviewV2/vexsentframe.h"
+#include "util/formscale.h"
 #include "util/logging.h"
 
 #include "appdata/appdata.h"
@@ -63,13 +64,16 @@ VEXfunviewAGS::VEXfunviewAGS(QWidget *parent)
     , ui(new Ui_vexfunviewags)
 {
     ui->setupUi(this);
-    setGeometry(0, 0, 1366, 760);
+    const panekit::FormScale scale(QSize(FormWidth, FormHeight), kxappframework::UIManager::getDeskTopRect().size());
+    setGeometry(scale.map(QRect(0, 0, FormWidth, ViewHeight)));
 
     for (QLabel *label : findChildren<QLabel *>())
         label->setStyleSheet(QStringLiteral("color:rgb(255,127,0);font:24px;"));
     ui->gunrun_label->setStyleSheet(QStringLiteral("color:rgb(139,195,74);"));
     ui->manual_auto_state->setStyleSheet(QStringLiteral("color:rgb(139,195,74);"));
     ui->start_fail_retry_label->setStyleSheet(QStringLiteral("color:rgb(244,67,54);"));
+    // Before the bar is built: it fits itself to its own rectangle.
+    scale.apply(this);
 
     baseBar = new BaseBar(kxappframework::UIManager::getSystemBarRect(), this, 0xFFFF);
     baseBar->changeUIBySource(tr("AGS"));

@@ -5,6 +5,7 @@
 #include "base/basebar/basebar.h"
 #include "base/vexfunviewV2/vexmaincontrol.h"
 #include "base/vexfunviewV2/vexsentframe.h"
+#include "util/formscale.h"
 #include "util/logging.h"
 
 #include "appdata/appdata.h"
@@ -30,7 +31,10 @@ VEXfunviewRV::VEXfunviewRV(QWidget *parent)
     , ui(new Ui_vexfunviewrv)
 {
     ui->setupUi(this);
-    setGeometry(0, 0, 1366, 760);
+    const panekit::FormScale scale(QSize(FormWidth, FormHeight), kxappframework::UIManager::getDeskTopRect().size());
+    setGeometry(scale.map(QRect(0, 0, FormWidth, ViewHeight)));
+    // Before the bar is built: it fits itself to its own rectangle.
+    scale.apply(this);
 
     baseBar = new BaseBar(kxappframework::UIManager::getSystemBarRect(), this, 0xFFFF);
     baseBar->changeUIBySource(tr("RV Control Panel"));
