@@ -7,6 +7,8 @@
 #include "base/vexfunviewV2/vexframe.h"
 #include "base/vexfunviewV2/vexmaincontrol.h"
 #include "base/vexfunviewV2/vexsentframe.h"
+#include "dialog/comdialogkit/comdialogkit.h"
+#include "base/vexfunviewV2/vexviewbar.h"
 #include "util/formscale.h"
 #include "util/logging.h"
 
@@ -27,6 +29,9 @@ QString hex2(unsigned int value)
 {
     return QStringLiteral("0x%1").arg(value & 0xFF, 2, 16, QLatin1Char('0'));
 }
+
+// Room kept between a button's text and its edge.
+constexpr int ButtonTextMargin = 6;
 
 const char kTwoDigits[13][3] = {"00", "01", "02", "03", "04", "05", "06", "07", "08", "09", "10", "11", "12"};
 
@@ -74,8 +79,12 @@ VEXfunviewAGS::VEXfunviewAGS(QWidget *parent)
     ui->start_fail_retry_label->setStyleSheet(QStringLiteral("color:rgb(244,67,54);"));
     // Before the bar is built: it fits itself to its own rectangle.
     scale.apply(this);
+    // "Stop/Prime" on one line inside its button's face.
+    bool wrap = false;
+    const QSize face = ui->manustop->size() - QSize(2 * ButtonTextMargin, 2 * ButtonTextMargin);
+    ui->manustop->setFont(ComDialogKit::fitText(ui->manustop->displayText(), ui->manustop->font(), face, &wrap, 8));
 
-    baseBar = new BaseBar(kxappframework::UIManager::getSystemBarRect(), this, 0xFFFF);
+    baseBar = vexview::newBar(this);
     baseBar->changeUIBySource(tr("AGS"));
     VEXMainControl *control = VEXMainControl::getInstance();
     baseBar->showhide_btn_rv_ags_slot(QStringLiteral("vexrv"), control->rvButtonShown());

@@ -5,6 +5,7 @@
 #include "base/basebar/basebar.h"
 #include "base/vexfunviewV2/vexmaincontrol.h"
 #include "base/vexfunviewV2/vexsentframe.h"
+#include "base/vexfunviewV2/vexviewbar.h"
 #include "util/formscale.h"
 #include "util/logging.h"
 
@@ -36,7 +37,7 @@ VEXfunviewRV::VEXfunviewRV(QWidget *parent)
     // Before the bar is built: it fits itself to its own rectangle.
     scale.apply(this);
 
-    baseBar = new BaseBar(kxappframework::UIManager::getSystemBarRect(), this, 0xFFFF);
+    baseBar = vexview::newBar(this);
     baseBar->changeUIBySource(tr("RV Control Panel"));
     VEXMainControl *control = VEXMainControl::getInstance();
     baseBar->showhide_btn_rv_ags_slot(QStringLiteral("vexags"), control->agsFitted());

@@ -31,6 +31,8 @@ VEXFunViewTPMS::VEXFunViewTPMS(QWidget *parent)
                                      ui->RRtirewarn})
         status->setAutoChange(false);
     ui->timerLab->setStyleSheet(QStringLiteral("font:35px"));
+    // The form gives the clock no colour: light, on the view's dark ground.
+    ui->timerLab->setFontColor(Qt::white);
     scale.apply(this);
     m_noDataImage = QPixmap(QStringLiteral(":/vexv2_9_images/warning/Tire_S2.png"));
     m_normalImage = QPixmap(QStringLiteral(":/vexv2_9_images/warning/Tire_N.png"));

@@ -1,7 +1,31 @@
 #include "widgets/mprogressbar.h"
 
+#include <QImage>
 #include <QPainter>
 #include <QVariant>
+
+#include <cmath>
+
+namespace {
+
+// The colour a text stands on: a picture's mean colour, or the flat colour.
+QColor groundOf(const KxImage &image, const QColor &flat)
+{
+    const QPixmap pm = image.pixmap();
+    if (pm.isNull())
+        return flat;
+    return pm.toImage().scaled(1, 1, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).pixelColor(0, 0);
+}
+
+// Black or white, whichever reads better on ground.
+QColor inkFor(const QColor &ground)
+{
+    auto linear = [](qreal c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    const qreal luminance = 0.2126 * linear(ground.redF()) + 0.7152 * linear(ground.greenF()) + 0.0722 * linear(ground.blueF());
+    return luminance > 0.179 ? Qt::black : Qt::white;
+}
+
+} // namespace
 
 MProgressBar::MProgressBar(QWidget *parent)
     : QWidget(parent)
@@ -36,7 +60,9 @@ void MProgressBar::paintEvent(QPaintEvent *)
     const double share = span > 0 ? qBound(0.0, double(m_value - m_min) / span, 1.0) : 0.0;
     QRect done = all;
     if (vertical) {
-        done.setTop(all.bottom() + 1 - int(all.height() * share));
+        // The value counts down from the top, as a gauge's empty part: the
+        // fill is what lies below it.
+        done.setTop(all.top() + int(all.height() * share));
     } else {
         done.setWidth(int(all.width() * share));
     }
@@ -64,7 +90,14 @@ void MProgressBar::paintEvent(QPaintEvent *)
         p.drawEllipse(point.intersected(all));
     }
     if (m_showValue) {
-        p.setPen(Qt::white);
-        p.drawText(all, Qt::AlignCenter, QString::number(m_value));
+        // Upright, the number stands at the top, clear of what the middle
+        // of the bar may carry.
+        QRect text = all;
+        if (vertical)
+            text = QRect(all.x(), all.y() + ValueMargin, all.width(), fontMetrics().height());
+        const QPoint middle = text.center();
+        const bool onFill = vertical ? middle.y() >= done.top() : middle.x() <= done.right() && !done.isEmpty();
+        p.setPen(inkFor(onFill ? groundOf(m_fill, m_pressColor) : groundOf(m_track, m_normalColor)));
+        p.drawText(text, Qt::AlignCenter, QString::number(m_value));
     }
 }

@@ -10,8 +10,11 @@
 // is drawn in the normal colour or the slider normal image, the part up to
 // the current value in the press colour or the slider press image, with a
 // knob in the point press colour at its end. The dynamic bool property
-// "showvertical", read when painting, stands the bar upright (filling from
-// the bottom). The current value is kept as given, below the minimum or
+// "showvertical", read when painting, stands the bar upright as a tank
+// gauge: the value counts down from the top, the part above it shows the
+// track and the part below it the fill, and the value's number stands at
+// the top. The number is drawn black or white, whichever reads on the part
+// under it. The current value is kept as given, below the minimum or
 // above the maximum included; only the drawing is clipped to the range.
 class MProgressBar : public QWidget
 {
@@ -26,6 +29,9 @@ class MProgressBar : public QWidget
     Q_PROPERTY(bool showValue READ showValue WRITE setShowValue)
 
 public:
+    // Room above the number of an upright bar.
+    static const int ValueMargin = 4;
+
     explicit MProgressBar(QWidget *parent = nullptr);
 
     int getMinValue() const { return m_min; }

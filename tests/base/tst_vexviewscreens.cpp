@@ -1,4 +1,5 @@
 #include "pktest.h"
+#include "contrast.h"
 #include "vexfixture.h"
 
 #include "base/basebar/basebar.h"
@@ -10,6 +11,7 @@
 #include "dialog/commessage/commessage.h"
 
 #include "appframework/uimanager.h"
+#include "widgets/kxdislabel.h"
 #include "widgets/kxiconbutton.h"
 #include "widgets/kxmultiplebutton.h"
 #include "widgets/monoffbutton.h"
@@ -156,6 +158,60 @@ private slots:
                 differ << w->objectName();
         }
         QVERIFY2(differ.isEmpty(), qPrintable(differ.join(QStringLiteral(", "))));
+    }
+
+    void clocksRead_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QSize>("screen");
+        for (const QString &kind : {QStringLiteral("tpms"), QStringLiteral("ags"), QStringLiteral("rv")}) {
+            for (const QSize &screen : {QSize(1366, 768), QSize(1024, 600)})
+                QTest::newRow(qPrintable(kind + QStringLiteral(" %1x%2").arg(screen.width()).arg(screen.height())))
+                    << kind << screen;
+        }
+    }
+
+    // The clocks the forms give no colour, the tyre view's and the one in
+    // the views' own bars, read on the screen as it is drawn.
+    void clocksRead()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QSize, screen);
+        QVERIFY(UIManager::setScreenSize(screen));
+        QWidget *window = UIManager::screenWindow();
+        window->show();
+        QWidget *view = open(kind);
+        QWidget *holder = kind == QLatin1String("tpms") ? view : view->findChild<BaseBar *>();
+        auto *clock = holder->findChild<KxDisLabel *>(QStringLiteral("timerLab"));
+        QVERIFY(clock && clock->isVisible());
+        const QColor ink = clock->fontColor().isValid() ? clock->fontColor() : clock->palette().color(QPalette::WindowText);
+        const QImage shot = window->grab().toImage();
+        const QColor ground = contrast::ground(shot, QRect(clock->mapTo(window, QPoint(0, 0)), clock->size()));
+        const double r = contrast::ratio(ink, ground);
+        QVERIFY2(r >= 4.5, qPrintable(QStringLiteral("%1 on %2: %3").arg(ink.name(), ground.name()).arg(r)));
+    }
+
+    void generatorButtonsOnOneLine_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::newRow("1366x768") << QSize(1366, 768);
+        QTest::newRow("1024x600") << QSize(1024, 600);
+    }
+
+    // "Start" and "Stop/Prime" each on one line, 2 px inside the button.
+    void generatorButtonsOnOneLine()
+    {
+        QFETCH(QSize, screen);
+        QVERIFY(UIManager::setScreenSize(screen));
+        QWidget *view = open(QStringLiteral("ags"));
+        for (const char *name : {"manustart", "manustop"}) {
+            auto *button = view->findChild<KxIconButton *>(QLatin1String(name));
+            QVERIFY(button);
+            const QSize text = QFontMetrics(button->font()).size(0, button->displayText());
+            QVERIFY2(text.width() <= button->width() - 4 && text.height() <= button->height() - 4,
+                     qPrintable(QStringLiteral("%1: %2x%3 in %4x%5").arg(QLatin1String(name)).arg(text.width())
+                                    .arg(text.height()).arg(button->width()).arg(button->height())));
+        }
     }
 
     void blindSpotStripBesideItsButton_data()
