@@ -102,6 +102,7 @@ private slots:
     void tapByNameAndPoint();
     void coveredWidgetRefused();
     void longpressHoldsTheEventLoop();
+    void holdStaysDownUntilRelease();
     void swipeDragsInSteps();
     void dataAndInfo();
     void muteAndTyreWarning();
@@ -164,6 +165,27 @@ void TestHostScript::longpressHoldsTheEventLoop()
     QCOMPARE(longPress.count(), 1);
     QCOMPARE(longRelease.count(), 1);
     QCOMPARE(clicked.count(), 0);
+}
+
+// The finger stays down across lines: the long press comes during a wait,
+// the release only with release; a second hold or a lone release is refused.
+void TestHostScript::holdStaysDownUntilRelease()
+{
+    auto button = probeButton(QRect(200, 100, 100, 60));
+    button->setSupportLongPress(true);
+    button->setTimerInterval(50);
+    QSignalSpy longPress(button.get(), SIGNAL(btnLongPress(QString)));
+    QSignalSpy released(button.get(), SIGNAL(btnReleased(QString)));
+    QVERIFY(longPress.isValid() && released.isValid());
+    QVERIFY(play("hold probe\nwait 120\n"));
+    QCOMPARE(longPress.count(), 1);
+    QVERIFY(button->isPressed());
+    QCOMPARE(released.count(), 0);
+    QVERIFY(!play("hold probe\n"));
+    QVERIFY(play("release\n"));
+    QCOMPARE(released.count(), 1);
+    QVERIFY(!button->isTouching());
+    QVERIFY(!play("release\n"));
 }
 
 void TestHostScript::swipeDragsInSteps()
