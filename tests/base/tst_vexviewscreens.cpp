@@ -15,6 +15,7 @@
 #include "widgets/kxiconbutton.h"
 #include "widgets/kxmultiplebutton.h"
 #include "widgets/monoffbutton.h"
+#include "widgets/mprogressbar.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -212,6 +213,31 @@ private slots:
                      qPrintable(QStringLiteral("%1: %2x%3 in %4x%5").arg(QLatin1String(name)).arg(text.width())
                                     .arg(text.height()).arg(button->width()).arg(button->height())));
         }
+    }
+
+    void gasGaugeNumberClearOfThePercent_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::newRow("1366x768") << QSize(1366, 768);
+        QTest::newRow("1024x600") << QSize(1024, 600);
+    }
+
+    // The gauge's own number (the empty tenths) stands at its top, above
+    // the percent the view lays over the gauge.
+    void gasGaugeNumberClearOfThePercent()
+    {
+        QFETCH(QSize, screen);
+        QVERIFY(UIManager::setScreenSize(screen));
+        QWidget *view = open(QStringLiteral("rv"));
+        auto *gauge = view->findChild<MProgressBar *>(QStringLiteral("LPG"));
+        auto *percent = view->findChild<QLabel *>(QStringLiteral("LPG_label"));
+        QVERIFY(gauge && percent && gauge->showValue() && gauge->property("showvertical").toBool());
+        const QRect number(gauge->mapTo(view, QPoint(0, 0)),
+                           QSize(gauge->width(), MProgressBar::ValueMargin + gauge->fontMetrics().height()));
+        const QRect label(percent->mapTo(view, QPoint(0, 0)), percent->size());
+        const QRect ink = QFontMetrics(percent->font()).boundingRect(label, int(percent->alignment()), QStringLiteral("100%"));
+        QVERIFY2(number.bottom() < ink.top(), qPrintable(QStringLiteral("number ends at %1, the percent starts at %2")
+                                                              .arg(number.bottom()).arg(ink.top())));
     }
 
     void blindSpotStripBesideItsButton_data()
