@@ -13,6 +13,9 @@ namespace panekit {
 
 namespace {
 
+// The widget set's show mode in which a button's image fills the button.
+constexpr int StretchedShowMode = 1;
+
 struct Snapshot
 {
     QWidget *widget;
@@ -132,7 +135,7 @@ void FormScale::apply(QWidget *root) const
             if (!label->pixmap(Qt::ReturnByValue).isNull())
                 label->setScaledContents(true);
         } else if (auto *button = qobject_cast<KxIconButton *>(w)) {
-            button->setShowMode(KxIconButton::ShowStretched);
+            button->setShowMode(StretchedShowMode);
         } else if (auto *image = qobject_cast<KxBackgroundImage *>(w)) {
             image->setFitPixmapSize(true);
         }

@@ -7,8 +7,8 @@
 #include "base/vexfunviewV2/vexframe.h"
 #include "base/vexfunviewV2/vexmaincontrol.h"
 #include "base/vexfunviewV2/vexsentframe.h"
-#include "dialog/comdialogkit/comdialogkit.h"
 #include "base/vexfunviewV2/vexviewbar.h"
+#include "dialog/comdialogkit/comdialogkit.h"
 #include "util/formscale.h"
 #include "util/logging.h"
 
@@ -17,6 +17,7 @@
 #include "widgets/kxiconbutton.h"
 #include "widgets/monoffbutton.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QLabel>
 
@@ -82,7 +83,8 @@ VEXfunviewAGS::VEXfunviewAGS(QWidget *parent)
     // "Stop/Prime" on one line inside its button's face.
     bool wrap = false;
     const QSize face = ui->manustop->size() - QSize(2 * ButtonTextMargin, 2 * ButtonTextMargin);
-    ui->manustop->setFont(ComDialogKit::fitText(ui->manustop->displayText(), ui->manustop->font(), face, &wrap, 8));
+    const QString stopText = QCoreApplication::translate("vexfunviewags", "Stop/Prime");
+    ui->manustop->setFont(ComDialogKit::fitText(stopText, ui->manustop->font(), face, &wrap, 8));
 
     baseBar = vexview::newBar(this);
     baseBar->changeUIBySource(tr("AGS"));

@@ -54,7 +54,10 @@ vKeyboard::vKeyboard(QWidget *parent)
     , m_form(new Ui_vKeyboard)
 {
     m_form->setupUi(this);
-    ComDialogKit::fitPointSize(m_form->KeyBtn_Search, m_form->KeyBtn_Search->displayText(), TextKeyPointSize);
+    // The texts the form gave the Search and Space keys.
+    m_okText = QCoreApplication::translate("vKeyboard", "Search");
+    m_spaceText = QCoreApplication::translate("vKeyboard", "Space");
+    ComDialogKit::fitPointSize(m_form->KeyBtn_Search, m_okText, TextKeyPointSize);
     m_formPlaces.append({m_form->bkg, m_form->bkg->geometry()});
     for (QWidget *key : m_form->bkg->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
         m_formPlaces.append({key, key->geometry()});
@@ -106,6 +109,7 @@ void vKeyboard::wire(QWidget *child)
 
 void vKeyboard::setOKBtnText(QString text)
 {
+    m_okText = text;
     m_form->KeyBtn_Search->setDisplayText(text);
     const panekit::FormScale scale(QSize(FormWidth, FormHeight), size());
     ComDialogKit::fitPointSize(m_form->KeyBtn_Search, text, scale.mapFontSize(TextKeyPointSize));
@@ -121,8 +125,8 @@ void vKeyboard::resizeEvent(QResizeEvent *event)
     }
     // The panel's picture is drawn at its own size on the form's panel only.
     m_form->bkg->setFitPixmapSize(!scale.isIdentity());
-    for (KxIconButton *key : {m_form->KeyBtn_Search, m_form->KeyBtn_Space})
-        ComDialogKit::fitPointSize(key, key->displayText(), scale.mapFontSize(TextKeyPointSize));
+    ComDialogKit::fitPointSize(m_form->KeyBtn_Search, m_okText, scale.mapFontSize(TextKeyPointSize));
+    ComDialogKit::fitPointSize(m_form->KeyBtn_Space, m_spaceText, scale.mapFontSize(TextKeyPointSize));
 }
 
 void vKeyboard::initCapsLockState(bool upper)

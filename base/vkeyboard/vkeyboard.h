@@ -69,6 +69,9 @@ private:
     QList<KxIconButton *> m_letterKeys;
     // The panel and its keys as the form places them.
     QVector<FormPlace> m_formPlaces;
+    // The texts shown on the Search (OK) and Space keys.
+    QString m_okText;
+    QString m_spaceText;
 };
 
 #endif
