@@ -96,8 +96,9 @@ int FormScale::mapFontSize(int size) const
     if (m_identity)
         return size;
     // One factor for both ways, so that a text is not squeezed into a
-    // place that shrank less in the other direction.
-    return qMax(1, qRound(size * qMin(m_sx, m_sy)));
+    // place that shrank less in the other direction; rounded down, so that
+    // a text never takes more than its share of its place.
+    return qMax(1, int(size * qMin(m_sx, m_sy)));
 }
 
 void FormScale::apply(QWidget *root) const

@@ -25,6 +25,7 @@ public:
     QRect unmap(const QRect &rect) const;
     // A size limit; QWIDGETSIZE_MAX stays unlimited.
     QSize mapLimit(const QSize &size) const;
+    // Rounded down.
     int mapFontSize(int size) const;
 
     // Every widget below root: places, size limits, the fonts set on it, font

@@ -51,21 +51,50 @@ void MProgressBar::setSliderPressImage(const QString &path) { m_fill.set(path); 
 void MProgressBar::setSliderPressImage(const QPixmap &pixmap) { m_fill.set(pixmap); update(); }
 void MProgressBar::setShowValue(bool show) { m_showValue = show; update(); }
 
+double MProgressBar::share() const
+{
+    const int span = m_max - m_min;
+    return span > 0 ? qBound(0.0, double(m_value - m_min) / span, 1.0) : 0.0;
+}
+
+QRect MProgressBar::doneRect() const
+{
+    QRect done = rect();
+    if (property("showvertical").toBool()) {
+        // The value counts down from the top, as a gauge's empty part: the
+        // fill is what lies below it.
+        done.setTop(done.top() + int(height() * share()));
+    } else {
+        done.setWidth(int(width() * share()));
+    }
+    return done;
+}
+
+QRect MProgressBar::valueRect() const
+{
+    // Upright, the number stands at the top, clear of what the middle of
+    // the bar may carry.
+    if (property("showvertical").toBool())
+        return QRect(0, ValueMargin, width(), fontMetrics().height());
+    return rect();
+}
+
+QColor MProgressBar::valueColor() const
+{
+    const QRect done = doneRect();
+    const QPoint middle = valueRect().center();
+    const bool onFill = property("showvertical").toBool() ? middle.y() >= done.top()
+                                                          : middle.x() <= done.right() && !done.isEmpty();
+    return inkFor(onFill ? groundOf(m_fill, m_pressColor) : groundOf(m_track, m_normalColor));
+}
+
 void MProgressBar::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     const bool vertical = property("showvertical").toBool();
     const QRect all = rect();
-    const int span = m_max - m_min;
-    const double share = span > 0 ? qBound(0.0, double(m_value - m_min) / span, 1.0) : 0.0;
-    QRect done = all;
-    if (vertical) {
-        // The value counts down from the top, as a gauge's empty part: the
-        // fill is what lies below it.
-        done.setTop(all.top() + int(all.height() * share));
-    } else {
-        done.setWidth(int(all.width() * share));
-    }
+    const double share = this->share();
+    const QRect done = doneRect();
     if (!m_track.draw(p, all, true))
         p.fillRect(all, m_normalColor);
     if (!done.isEmpty()) {
@@ -90,14 +119,7 @@ void MProgressBar::paintEvent(QPaintEvent *)
         p.drawEllipse(point.intersected(all));
     }
     if (m_showValue) {
-        // Upright, the number stands at the top, clear of what the middle
-        // of the bar may carry.
-        QRect text = all;
-        if (vertical)
-            text = QRect(all.x(), all.y() + ValueMargin, all.width(), fontMetrics().height());
-        const QPoint middle = text.center();
-        const bool onFill = vertical ? middle.y() >= done.top() : middle.x() <= done.right() && !done.isEmpty();
-        p.setPen(inkFor(onFill ? groundOf(m_fill, m_pressColor) : groundOf(m_track, m_normalColor)));
-        p.drawText(text, Qt::AlignCenter, QString::number(m_value));
+        p.setPen(valueColor());
+        p.drawText(valueRect(), Qt::AlignCenter, QString::number(m_value));
     }
 }

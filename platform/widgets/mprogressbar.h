@@ -29,9 +29,6 @@ class MProgressBar : public QWidget
     Q_PROPERTY(bool showValue READ showValue WRITE setShowValue)
 
 public:
-    // Room above the number of an upright bar.
-    static const int ValueMargin = 4;
-
     explicit MProgressBar(QWidget *parent = nullptr);
 
     int getMinValue() const { return m_min; }
@@ -55,11 +52,22 @@ public:
     QPixmap sliderPressPixmap() const { return m_fill.pixmap(); }
     void setShowValue(bool show);
     bool showValue() const { return m_showValue; }
+    // Where the number is drawn, centred, and in which ink.
+    QRect valueRect() const;
+    QColor valueColor() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // Room above the number of an upright bar.
+    static const int ValueMargin = 4;
+
+    // The value's share of the range, 0 to 1.
+    double share() const;
+    // The part drawn with the fill.
+    QRect doneRect() const;
+
     KxImage m_track;
     KxImage m_fill;
     QColor m_normalColor;

@@ -232,8 +232,7 @@ private slots:
         auto *gauge = view->findChild<MProgressBar *>(QStringLiteral("LPG"));
         auto *percent = view->findChild<QLabel *>(QStringLiteral("LPG_label"));
         QVERIFY(gauge && percent && gauge->showValue() && gauge->property("showvertical").toBool());
-        const QRect number(gauge->mapTo(view, QPoint(0, 0)),
-                           QSize(gauge->width(), MProgressBar::ValueMargin + gauge->fontMetrics().height()));
+        const QRect number = gauge->valueRect().translated(gauge->mapTo(view, QPoint(0, 0)));
         const QRect label(percent->mapTo(view, QPoint(0, 0)), percent->size());
         const QRect ink = QFontMetrics(percent->font()).boundingRect(label, int(percent->alignment()), QStringLiteral("100%"));
         QVERIFY2(number.bottom() < ink.top(), qPrintable(QStringLiteral("number ends at %1, the percent starts at %2")

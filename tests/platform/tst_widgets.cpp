@@ -807,7 +807,9 @@ void TestWidgets::uprightBarReadsAsAGauge()
     bar.setShowValue(true);
     bar.resize(60, 200);
     const QImage image = drawnOnBlack(&bar);
-    const int numberBottom = MProgressBar::ValueMargin + bar.fontMetrics().height();
+    const int numberBottom = bar.valueRect().bottom() + 1;
+    QCOMPARE(bar.valueRect().top(), 4);
+    QCOMPARE(bar.valueColor(), ink);
     for (int y = numberBottom; y < 200; ++y) {
         const QColor expected = y >= 20 * value ? fill : track;
         QVERIFY2(image.pixelColor(2, y) == expected, qPrintable(QString::number(y)));

@@ -68,12 +68,13 @@ private slots:
         QCOMPARE(form.button->maximumSize(), QSize(195, 64));
         QCOMPARE(form.rich->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
 
-        QCOMPARE(form.root.font().pointSize(), 15);
-        QCOMPARE(form.panel->font().pointSize(), 15);
+        // Sizes by the smaller factor (0.7496), rounded down.
+        QCOMPARE(form.root.font().pointSize(), 14);
+        QCOMPARE(form.panel->font().pointSize(), 14);
         // A font of its own that takes its size from the parent: once, not twice.
-        QCOMPARE(form.family->font().pointSize(), 15);
+        QCOMPARE(form.family->font().pointSize(), 14);
         QVERIFY(form.rich->text().contains(QLatin1String("font-size:13pt; color:#ffffff;")));
-        QCOMPARE(form.styled->styleSheet(), QStringLiteral("color:rgb(255,127,0);font:18px;border:2px solid red;"));
+        QCOMPARE(form.styled->styleSheet(), QStringLiteral("color:rgb(255,127,0);font:17px;border:2px solid red;"));
 
         QCOMPARE(form.button->showMode(), int(KxIconButton::ShowStretched));
         QVERIFY(form.picture->fitPixmapSize());
