@@ -1,5 +1,6 @@
 #include "pktest.h"
 #include "contrast.h"
+#include "textfit.h"
 #include "vexfixture.h"
 
 #include "base/basebar/basebar.h"
@@ -58,6 +59,13 @@ private:
     {
         auto *label = qobject_cast<QLabel *>(w);
         return label && !label->text().isEmpty();
+    }
+
+    static void screenRows()
+    {
+        QTest::addColumn<QSize>("screen");
+        for (const QSize &screen : pk::unitScreens())
+            QTest::newRow(qPrintable(pk::screenName(screen))) << screen;
     }
 
     static QString place(QWidget *w, const QRect &r)
@@ -192,12 +200,7 @@ private slots:
         QVERIFY2(r >= 4.5, qPrintable(QStringLiteral("%1 on %2: %3").arg(ink.name(), ground.name()).arg(r)));
     }
 
-    void generatorButtonsOnOneLine_data()
-    {
-        QTest::addColumn<QSize>("screen");
-        QTest::newRow("1366x768") << QSize(1366, 768);
-        QTest::newRow("1024x600") << QSize(1024, 600);
-    }
+    void generatorButtonsOnOneLine_data() { screenRows(); }
 
     // "Start" and "Stop/Prime" each on one line, 2 px inside the button.
     void generatorButtonsOnOneLine()
@@ -215,12 +218,7 @@ private slots:
         }
     }
 
-    void gasGaugeNumberClearOfThePercent_data()
-    {
-        QTest::addColumn<QSize>("screen");
-        QTest::newRow("1366x768") << QSize(1366, 768);
-        QTest::newRow("1024x600") << QSize(1024, 600);
-    }
+    void gasGaugeNumberClearOfThePercent_data() { screenRows(); }
 
     // The gauge's own number (the empty tenths) stands at its top, above
     // the percent the view lays over the gauge.
