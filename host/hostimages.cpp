@@ -32,6 +32,8 @@ const HostImage images[] = {
     {":/image/pop1.png", {600, 340}, Picture, "CAN picture 1"},
     {":/image/pop2.png", {600, 340}, Picture, "CAN picture 2"},
     {":/image/pop3.png", {600, 340}, Picture, "CAN picture 3"},
+    // The phone chooser's mark of the connected phone.
+    {":/images/06_wifi_aa", {56, 56}, Yes, "AA"},
 };
 
 } // namespace

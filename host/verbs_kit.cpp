@@ -128,13 +128,15 @@ QString vkeyboardVerb(const QStringList &args, host::Context &)
     if (args.value(0) == QLatin1String("close"))
         return closeView(field) ? QString() : QStringLiteral("no vkeyboard open");
     supplyKeyboardImages();
-    const QSize screen = UIManager::screenSize();
-    // The keyboard is 1150 wide: on a narrower screen it keeps its size and
-    // its right end goes past the edge.
+    // At the foot of the main area, clear of the bar: the form's size where
+    // it fits, else the main area's width with the form's proportions.
+    const QRect main = UIManager::getMainAreaRect();
+    const int width = qMin(main.width(), int(vKeyboard::FormWidth));
+    const int height = vKeyboard::FormHeight * width / vKeyboard::FormWidth;
     auto *printer = new KeyPrinter(UIManager::getUIHerarchy(0));
-    printer->setGeometry(0, screen.height() - 294, screen.width(), 294);
+    printer->setGeometry(main.x(), main.bottom() + 1 - height, main.width(), height);
     auto *keyboard = new vKeyboard(printer);
-    keyboard->move(qMax(0, (screen.width() - keyboard->width()) / 2), 0);
+    keyboard->setGeometry((main.width() - width) / 2, 0, width, height);
     QObject::connect(keyboard, &vKeyboard::hideKeyboardSig, keyboard, [] { host::say(QStringLiteral("vkeyboard: hideKeyboardSig")); });
     QObject::connect(keyboard, &vKeyboard::restartAutoExitTimer, keyboard,
                      [] { host::say(QStringLiteral("vkeyboard: restartAutoExitTimer")); });

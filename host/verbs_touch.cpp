@@ -136,6 +136,44 @@ QString tapVerb(const QStringList &args, host::Context &)
     return press(args, -1);
 }
 
+// A finger put down by hold, until release lifts it.
+bool g_holding = false;
+QPoint g_heldAt;
+
+// The finger goes down and stays while the script goes on (waits, frames,
+// shots), as a user holds a button that runs while held.
+QString holdVerb(const QStringList &given, host::Context &)
+{
+    QWindow *window = screenWindow();
+    if (!window)
+        return QStringLiteral("no screen shown");
+    if (g_holding)
+        return QStringLiteral("a finger is already down: release it first");
+    QStringList args = given;
+    QPoint point;
+    const QString error = takePoint(&args, 0, &point);
+    if (!error.isEmpty())
+        return error;
+    touch(window, QEvent::MouseButtonPress, point);
+    g_holding = true;
+    g_heldAt = point;
+    return QString();
+}
+
+QString releaseVerb(const QStringList &args, host::Context &)
+{
+    if (!args.isEmpty())
+        return QStringLiteral("takes no arguments");
+    if (!g_holding)
+        return QStringLiteral("no finger is down");
+    g_holding = false;
+    QWindow *window = screenWindow();
+    if (!window)
+        return QStringLiteral("no screen shown");
+    touch(window, QEvent::MouseButtonRelease, g_heldAt);
+    return QString();
+}
+
 QString longpressVerb(const QStringList &args, host::Context &)
 {
     return press(args, 0);
@@ -170,4 +208,6 @@ QString swipeVerb(const QStringList &args, host::Context &)
 
 PANEKIT_HOST_VERB("tap", "NAME | X Y", tapVerb);
 PANEKIT_HOST_VERB("longpress", "NAME MS | X Y MS", longpressVerb);
+PANEKIT_HOST_VERB("hold", "NAME | X Y", holdVerb);
+PANEKIT_HOST_VERB("release", "", releaseVerb);
 PANEKIT_HOST_VERB("swipe", "X1 Y1 X2 Y2 [MS]", swipeVerb);

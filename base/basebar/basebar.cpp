@@ -7,6 +7,7 @@
 #include "base/basecontrol/basecontrol.h"
 #include "base/basecontrol/infomodulelookup.h"
 #include "dialog/commessage/commessage.h"
+#include "util/formscale.h"
 #include "util/logging.h"
 
 #include "appdata/appdata.h"
@@ -36,8 +37,6 @@ bool BaseBar::s_firstBar = true;
 namespace {
 
 const int kTpmsPollMs = 2000;
-// The image buttons' show mode (1 everywhere).
-const int kShowMode = 1;
 
 QVariant readSetting(const QString &key)
 {
@@ -63,7 +62,9 @@ BaseBar::BaseBar(QRect rect, QWidget *parent, int homeBarOfSource, const FormBui
 {
     buildForm(this, m_form);
     setGeometry(rect);
-    scaleToRect(rect);
+    // The form is laid out for 136x768; on a smaller unit (102x600) its
+    // places would fall off the bar, so every child keeps its share of it.
+    panekit::FormScale(QSize(FormWidth, FormHeight), rect.size()).apply(this);
 
     setBarOnLeft(!UIManager::isRightDrive());
     initButtonSignalsAndSlot();
@@ -211,35 +212,6 @@ BaseBar::~BaseBar()
     if (m_noticeTimerId)
         killTimer(m_noticeTimerId);
     m_infoModule.reset();
-}
-
-// The form is laid out for 136x768; on a smaller unit (102x600) its places
-// would fall off the bar, so every child keeps its share of the bar.
-void BaseBar::scaleToRect(const QRect &rect)
-{
-    if (rect.width() == FormWidth && rect.height() == FormHeight)
-        return;
-    const qreal sx = qreal(rect.width()) / FormWidth;
-    const qreal sy = qreal(rect.height()) / FormHeight;
-    auto scaled = [sx, sy](const QSize &size) {
-        return QSize(size.width() >= QWIDGETSIZE_MAX ? QWIDGETSIZE_MAX : qRound(size.width() * sx),
-                     size.height() >= QWIDGETSIZE_MAX ? QWIDGETSIZE_MAX : qRound(size.height() * sy));
-    };
-    const auto widgets = findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
-    for (QWidget *child : widgets) {
-        const QRect g = child->geometry();
-        child->setMinimumSize(scaled(child->minimumSize()));
-        child->setMaximumSize(scaled(child->maximumSize()));
-        child->setGeometry(qRound(g.x() * sx), qRound(g.y() * sy), qRound(g.width() * sx), qRound(g.height() * sy));
-        // Texts and pictures shrink with their places.
-        if (child->testAttribute(Qt::WA_SetFont) && child->font().pointSize() > 0) {
-            QFont font = child->font();
-            font.setPointSize(qMax(1, qRound(font.pointSize() * qMin(sx, sy))));
-            child->setFont(font);
-        }
-        if (auto *button = qobject_cast<KxIconButton *>(child))
-            button->setShowMode(kShowMode);
-    }
 }
 
 void BaseBar::setHomeBtnShow(bool show)

@@ -166,7 +166,6 @@ private:
         bool tracksSource = false;
     };
 
-    void scaleToRect(const QRect &rect);
     void startVolumeRepeat(VolumeRepeat &repeat);
     void stopVolumeRepeat(VolumeRepeat &repeat);
     // One repeat tick: the key, unless the starting button has gone.

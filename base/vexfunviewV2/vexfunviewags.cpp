@@ -7,6 +7,9 @@
 #include "base/vexfunviewV2/vexframe.h"
 #include "base/vexfunviewV2/vexmaincontrol.h"
 #include "base/vexfunviewV2/vexsentframe.h"
+#include "base/vexfunviewV2/vexviewbar.h"
+#include "dialog/comdialogkit/comdialogkit.h"
+#include "util/formscale.h"
 #include "util/logging.h"
 
 #include "appdata/appdata.h"
@@ -14,6 +17,7 @@
 #include "widgets/kxiconbutton.h"
 #include "widgets/monoffbutton.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QLabel>
 
@@ -26,6 +30,9 @@ QString hex2(unsigned int value)
 {
     return QStringLiteral("0x%1").arg(value & 0xFF, 2, 16, QLatin1Char('0'));
 }
+
+// Room kept between a button's text and its edge.
+constexpr int ButtonTextMargin = 6;
 
 const char kTwoDigits[13][3] = {"00", "01", "02", "03", "04", "05", "06", "07", "08", "09", "10", "11", "12"};
 
@@ -63,15 +70,23 @@ VEXfunviewAGS::VEXfunviewAGS(QWidget *parent)
     , ui(new Ui_vexfunviewags)
 {
     ui->setupUi(this);
-    setGeometry(0, 0, 1366, 760);
+    const panekit::FormScale scale(QSize(FormWidth, FormHeight), kxappframework::UIManager::getDeskTopRect().size());
+    setGeometry(scale.map(QRect(0, 0, FormWidth, ViewHeight)));
 
     for (QLabel *label : findChildren<QLabel *>())
         label->setStyleSheet(QStringLiteral("color:rgb(255,127,0);font:24px;"));
     ui->gunrun_label->setStyleSheet(QStringLiteral("color:rgb(139,195,74);"));
     ui->manual_auto_state->setStyleSheet(QStringLiteral("color:rgb(139,195,74);"));
     ui->start_fail_retry_label->setStyleSheet(QStringLiteral("color:rgb(244,67,54);"));
+    // Before the bar is built: it fits itself to its own rectangle.
+    scale.apply(this);
+    // "Stop/Prime" on one line inside its button's face.
+    bool wrap = false;
+    const QSize face = ui->manustop->size() - QSize(2 * ButtonTextMargin, 2 * ButtonTextMargin);
+    const QString stopText = QCoreApplication::translate("vexfunviewags", "Stop/Prime");
+    ui->manustop->setFont(ComDialogKit::fitText(stopText, ui->manustop->font(), face, &wrap, 8));
 
-    baseBar = new BaseBar(kxappframework::UIManager::getSystemBarRect(), this, 0xFFFF);
+    baseBar = vexview::newBar(this);
     baseBar->changeUIBySource(tr("AGS"));
     VEXMainControl *control = VEXMainControl::getInstance();
     baseBar->showhide_btn_rv_ags_slot(QStringLiteral("vexrv"), control->rvButtonShown());

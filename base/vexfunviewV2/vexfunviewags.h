@@ -20,6 +20,12 @@ class PANEKIT_EXPORT VEXfunviewAGS : public QWidget
     Q_OBJECT
 
 public:
+    // The screen the form is laid out for, and the view's height on it; on
+    // the other unit the view and its widgets keep their shares of the screen.
+    static constexpr int FormWidth = 1366;
+    static constexpr int FormHeight = 768;
+    static constexpr int ViewHeight = 760;
+
     explicit VEXfunviewAGS(QWidget *parent = nullptr);
     ~VEXfunviewAGS() override;
 

@@ -5,6 +5,8 @@
 #include "base/basebar/basebar.h"
 #include "base/vexfunviewV2/vexmaincontrol.h"
 #include "base/vexfunviewV2/vexsentframe.h"
+#include "base/vexfunviewV2/vexviewbar.h"
+#include "util/formscale.h"
 #include "util/logging.h"
 
 #include "appdata/appdata.h"
@@ -55,11 +57,14 @@ VEXfunviewRV::VEXfunviewRV(QWidget *parent)
     , ui(new Ui_vexfunviewrv)
 {
     ui->setupUi(this);
-    setGeometry(0, 0, 1366, 760);
+    const panekit::FormScale scale(QSize(FormWidth, FormHeight), kxappframework::UIManager::getDeskTopRect().size());
+    setGeometry(scale.map(QRect(0, 0, FormWidth, ViewHeight)));
+    // Before the bar is built: it fits itself to its own rectangle.
+    scale.apply(this);
     // Made before the bar, which stays the last child, on top.
     m_holdWatcher = new HoldWatcher(this);
 
-    baseBar = new BaseBar(kxappframework::UIManager::getSystemBarRect(), this, 0xFFFF);
+    baseBar = vexview::newBar(this);
     baseBar->changeUIBySource(tr("RV Control Panel"));
     VEXMainControl *control = VEXMainControl::getInstance();
     baseBar->showhide_btn_rv_ags_slot(QStringLiteral("vexags"), control->agsFitted());

@@ -25,6 +25,12 @@ class PANEKIT_EXPORT VEXfunviewRV : public QWidget
     Q_OBJECT
 
 public:
+    // The screen the form is laid out for, and the view's height on it; on
+    // the other unit the view and its widgets keep their shares of the screen.
+    static constexpr int FormWidth = 1366;
+    static constexpr int FormHeight = 768;
+    static constexpr int ViewHeight = 760;
+
     explicit VEXfunviewRV(QWidget *parent = nullptr);
     ~VEXfunviewRV() override;
 

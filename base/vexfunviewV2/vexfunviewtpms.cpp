@@ -5,6 +5,7 @@
 #include "base/basecontrol/basecontrol.h"
 #include "base/vexfunviewV2/vexsentframe.h"
 #include "dialog/comdialog/comdialog.h"
+#include "util/formscale.h"
 #include "util/logging.h"
 
 #include "appframework/uimanager.h"
@@ -24,11 +25,15 @@ VEXFunViewTPMS::VEXFunViewTPMS(QWidget *parent)
     , ui(new Ui_VEXTpmsInfo)
 {
     ui->setupUi(this);
-    setGeometry(0, 0, 1024, 600);
+    const panekit::FormScale scale(QSize(FormWidth, FormHeight), kxappframework::UIManager::getDeskTopRect().size());
+    setGeometry(scale.map(QRect(0, 0, FormWidth, FormHeight)));
     for (KxMultipleButton *status : {ui->FLtirewarn, ui->FRtirewarn, ui->MLtirewarn, ui->MRtirewarn, ui->RLtirewarn,
                                      ui->RRtirewarn})
         status->setAutoChange(false);
     ui->timerLab->setStyleSheet(QStringLiteral("font:35px"));
+    // The form gives the clock no colour: light, on the view's dark ground.
+    ui->timerLab->setFontColor(Qt::white);
+    scale.apply(this);
     m_noDataImage = QPixmap(QStringLiteral(":/vexv2_9_images/warning/Tire_S2.png"));
     m_normalImage = QPixmap(QStringLiteral(":/vexv2_9_images/warning/Tire_N.png"));
 

@@ -26,6 +26,10 @@ public:
     static constexpr int ClockInterval = 2000;
     static constexpr int NoDataInterval = 1200000;
     static constexpr int DialogTime = 3000;
+    // The screen the form is laid out for; on the other unit the view and
+    // its widgets keep their shares of the screen.
+    static constexpr int FormWidth = 1024;
+    static constexpr int FormHeight = 600;
 
     explicit VEXFunViewTPMS(QWidget *parent = nullptr);
     ~VEXFunViewTPMS() override;

@@ -1,10 +1,10 @@
 #include "base/vexfunviewV2/vexfunviewv2.h"
 
 #include "ui_vexfunview.h"
-#include "util/logging.h"
-
 #include "dialog/commessage/commessage.h"
 #include "util/logging.h"
+
+#include "appframework/uimanager.h"
 
 #include "settings/datadefault.h"
 #include "settings/datasavecontrol.h"
@@ -20,9 +20,11 @@ const QLatin1String kWarnIdPrefix("ID_warn");
 VEXFunViewV2::VEXFunViewV2(QWidget *parent)
     : QWidget(parent)
     , ui(new Ui_VEXFunView)
+    , m_scale(QSize(FormWidth, FormHeight), kxappframework::UIManager::getDeskTopRect().size())
 {
     ui->setupUi(this);
-    setGeometry(0, 0, 1024, 600);
+    setGeometry(m_scale.map(QRect(0, 0, FormWidth, FormHeight)));
+    m_scale.apply(this);
 
     connect(ui->tpmsButton, SIGNAL(btnClicked(QString)), this, SLOT(btnClickedSlot(QString)));
     connect(ui->backButton, SIGNAL(btnClicked(QString)), this, SLOT(btnClickedSlot(QString)));
@@ -161,12 +163,12 @@ void VEXFunViewV2::noSensorBtnClicked(QString id)
 void VEXFunViewV2::showSensorMessage(const char *from, int sensor, const QString &id, KxIconButton *anchor,
                                      const QString &text)
 {
-    const QRect button = anchor->geometry();
     // Below a button in the upper half, above one in the lower half; to the
-    // left of a button on the right.
+    // left of a button on the right: placed as on the form's screen.
+    const QRect button = m_scale.unmap(anchor->geometry());
     const int y = button.y() <= 300 ? button.y() + 70 : button.y() - 70;
     const int x = button.x() > 500 ? button.x() - 420 : button.x();
-    const QRect strip(x, y, 420, 100);
+    const QRect strip = m_scale.map(QRect(x, y, 420, 100));
     qCDebug(lcVex).noquote() << QStringLiteral("=====VEXFunViewV2::%1>>").arg(QLatin1String(from)) << sensor << button << id << text;
     qCDebug(lcVex).noquote() << QStringLiteral("======VEXFunViewV2::%1>>Msg>").arg(QLatin1String(from)) << strip;
     showWarnMsg(strip, text, MessageTime);

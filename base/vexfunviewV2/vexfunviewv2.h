@@ -3,6 +3,7 @@
 
 #include "base/vexfunviewV2/vexframe.h"
 #include "panekit_export.h"
+#include "util/formscale.h"
 
 #include <QRect>
 #include <QString>
@@ -27,6 +28,10 @@ class PANEKIT_EXPORT VEXFunViewV2 : public QWidget
 
 public:
     static constexpr int MessageTime = 3000;
+    // The screen the form is laid out for; on the other unit the view and
+    // its widgets keep their shares of the screen.
+    static constexpr int FormWidth = 1024;
+    static constexpr int FormHeight = 600;
 
     explicit VEXFunViewV2(QWidget *parent = nullptr);
     ~VEXFunViewV2() override;
@@ -68,6 +73,7 @@ private:
     unsigned char m_faultCodes[VEXFrame::SensorCount] = {};
     ComMessage *m_message = nullptr;
     int m_messageTimerId = 0;
+    panekit::FormScale m_scale;
 };
 
 #endif

@@ -1,6 +1,7 @@
 #include "base/vkeyboard/vkeyboard.h"
 
 #include "dialog/comdialogkit/comdialogkit.h"
+#include "util/formscale.h"
 #include "util/logging.h"
 
 #include "appdata/appdata.h"
@@ -11,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QResizeEvent>
 
 namespace {
 
@@ -52,9 +54,13 @@ vKeyboard::vKeyboard(QWidget *parent)
     , m_form(new Ui_vKeyboard)
 {
     m_form->setupUi(this);
-    // The text the form gave the Search key.
-    ComDialogKit::fitPointSize(m_form->KeyBtn_Search, QCoreApplication::translate("vKeyboard", "Search"),
-                               TextKeyPointSize);
+    // The texts the form gave the Search and Space keys.
+    m_okText = QCoreApplication::translate("vKeyboard", "Search");
+    m_spaceText = QCoreApplication::translate("vKeyboard", "Space");
+    ComDialogKit::fitPointSize(m_form->KeyBtn_Search, m_okText, TextKeyPointSize);
+    m_formPlaces.append({m_form->bkg, m_form->bkg->geometry()});
+    for (QWidget *key : m_form->bkg->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        m_formPlaces.append({key, key->geometry()});
     connectKeys(this);
 
     m_capsLockKey = findChild<KxIconButton *>(QStringLiteral("KeyBtn_CapsLock"));
@@ -103,8 +109,24 @@ void vKeyboard::wire(QWidget *child)
 
 void vKeyboard::setOKBtnText(QString text)
 {
+    m_okText = text;
     m_form->KeyBtn_Search->setDisplayText(text);
-    ComDialogKit::fitPointSize(m_form->KeyBtn_Search, text, TextKeyPointSize);
+    const panekit::FormScale scale(QSize(FormWidth, FormHeight), size());
+    ComDialogKit::fitPointSize(m_form->KeyBtn_Search, text, scale.mapFontSize(TextKeyPointSize));
+}
+
+void vKeyboard::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    const panekit::FormScale scale(QSize(FormWidth, FormHeight), size());
+    for (const FormPlace &place : qAsConst(m_formPlaces)) {
+        if (place.widget)
+            place.widget->setGeometry(scale.map(place.rect));
+    }
+    // The panel's picture is drawn at its own size on the form's panel only.
+    m_form->bkg->setFitPixmapSize(!scale.isIdentity());
+    ComDialogKit::fitPointSize(m_form->KeyBtn_Search, m_okText, scale.mapFontSize(TextKeyPointSize));
+    ComDialogKit::fitPointSize(m_form->KeyBtn_Space, m_spaceText, scale.mapFontSize(TextKeyPointSize));
 }
 
 void vKeyboard::initCapsLockState(bool upper)

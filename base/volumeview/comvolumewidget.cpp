@@ -69,6 +69,11 @@ ComVolumeWidget::ComVolumeWidget(QRect rect, QWidget *parent)
     // Touches go through to the views below.
     setAttribute(Qt::WA_TransparentForMouseEvents, true);
     setGeometry(rect);
+    // The panel in the middle of the overlay's rectangle (the main area, as
+    // the controller makes it), whatever the unit's screen.
+    QRect panel = mUi->dialog->geometry();
+    panel.moveCenter(QRect(mUi->background->mapFrom(this, QPoint(0, 0)), rect.size()).center());
+    mUi->dialog->setGeometry(panel);
     connect(mUi->background, SIGNAL(releaseMask(QPoint)), this, SLOT(timeOutSlot()));
 
     mInfoModule = panekit::infoModuleOf(panekit::infoFrameworkModule());

@@ -61,10 +61,13 @@ ComDeviceSelect::ComDeviceSelect(QStringList, ComDeviceSelect::ComDeviceType typ
 
     const QString logo = pictureOf(type);
     ui->deviceLogo->setIcon(logo);
-    const QPixmap picture = panekit::loadPicture(logo);
-    ui->deviceLogo->setFixedHeight(picture.height());
+    // The picture's height, but no taller than the pieces' container: the
+    // 289 px pictures are drawn fitted to it, and the panel stands inside it.
+    const int height = qMin(panekit::loadPicture(logo).height(), ui->widget->minimumHeight());
+    ui->deviceLogo->setFixedHeight(height);
     ui->deviceLogo->raise();
-    ui->background->setFixedHeight(picture.height());
+    ui->background->setFixedHeight(height);
+    ui->background->move(ui->background->x(), 0);
 
     connect(ui->outBackground, SIGNAL(pressMask(QPoint)), this, SIGNAL(clickedDialogOutSig()));
     setGeometry(rect);

@@ -39,7 +39,9 @@ void ComToast::setMessage(QString msg)
 
 void ComToast::setImage(QString image)
 {
-    Q_UNUSED(image)
+    // No picture: no place for one beside the message (the form's
+    // placeholder text would show there).
+    m_form->image->setHidden(image.isEmpty());
 }
 
 void ComToast::showsTimeout()

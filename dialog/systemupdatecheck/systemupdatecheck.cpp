@@ -12,7 +12,9 @@
 #include "appframework/uimanager.h"
 #include "widgets/kxiconbutton.h"
 
+#include <QCheckBox>
 #include <QFile>
+#include <QLabel>
 #include <QPushButton>
 #include <QTimerEvent>
 
@@ -26,6 +28,34 @@ constexpr int AutoUpdateMs = 10000;
 // Kind of a mounted medium: a USB stick.
 constexpr int UsbMedium = 1;
 const QRect DialogRect(300, 170, 790, 396);
+// Room between the check boxes and the message below them.
+constexpr int BoxGap = 4;
+
+// While check boxes show, the message keeps its ink below them: its label
+// starts under the lowest box shown and may reach down to the buttons, so
+// that the room it loses at the top is given back below.
+void keepMessageBelowBoxes(QWidget *dialog)
+{
+    auto *label = dialog->findChild<QLabel *>(QStringLiteral("titlelabel"));
+    if (!label)
+        return;
+    QWidget *area = label->parentWidget();
+    auto inArea = [area](QWidget *w, const QPoint &at) { return area->mapFromGlobal(w->mapToGlobal(at)).y(); };
+    int top = -1;
+    for (QCheckBox *box : dialog->findChildren<QCheckBox *>()) {
+        if (box->isVisibleTo(dialog))
+            top = qMax(top, inArea(box, QPoint(0, box->height())) + BoxGap);
+    }
+    if (top <= label->y())
+        return;
+    QRect place = label->geometry();
+    place.setTop(top);
+    for (const char *name : {"confirmButton", "cancelButton"}) {
+        if (auto *button = dialog->findChild<QWidget *>(QLatin1String(name)))
+            place.setBottom(qMax(place.bottom(), inArea(button, QPoint(0, 0)) - BoxGap - 1));
+    }
+    label->setGeometry(place);
+}
 
 int renameIfPresent(const QString &dir, const QString &from, const QString &to)
 {
@@ -139,6 +169,7 @@ void SystemUpdateCheck::showCheckBox()
             check->setChecked(true);
         }
     }
+    keepMessageBelowBoxes(this);
 }
 
 void SystemUpdateCheck::setUpdateType(int mask)

@@ -35,8 +35,17 @@ void KxDisLabel::paintEvent(QPaintEvent *)
     const QColor background = down && m_pressBackground.isValid() ? m_pressBackground : m_normalBackground;
     if (background.isValid())
         p.fillRect(rect(), background);
-    if (m_displayMode == IconMode)
-        m_icon.draw(p, rect(), false);
+    if (m_displayMode == IconMode) {
+        // At its own size in the middle, or shrunk to fit a smaller label
+        // whole, keeping its proportions.
+        const QPixmap pm = m_icon.pixmap();
+        if (!pm.isNull()) {
+            QRect target(QPoint(0, 0), pm.size().boundedTo(pm.size().scaled(size(), Qt::KeepAspectRatio)));
+            target.moveCenter(rect().center());
+            p.setRenderHint(QPainter::SmoothPixmapTransform);
+            p.drawPixmap(target, pm);
+        }
+    }
     if (m_text.isEmpty())
         return;
     QColor color = down && m_pressFontColor.isValid() ? m_pressFontColor : m_fontColor;

@@ -11,7 +11,8 @@
 
 // Label that takes touches: a tap (release inside) reports released() and
 // released(number) with the label's number. Display mode 0 shows the text,
-// mode 1 the icon (and the text over it, when there is one).
+// mode 1 the icon (and the text over it, when there is one): at its own size
+// in the middle, or shrunk whole, proportions kept, into a smaller label.
 class KxDisLabel : public KxTouchWidget
 {
     Q_OBJECT

@@ -198,6 +198,10 @@ void KxIconButton::paintEvent(QPaintEvent *)
     qreal opacity = m_imageAlpha / 255.0;
     if (disabled && m_disableMode == DisableFadedImage)
         opacity = m_disableAlpha / 255.0;
+    // Latched down without a pressed picture: the normal one, dimmed, so
+    // that the state is seen (a page dot that is not the current page's).
+    if (!disabled && m_down && m_press.isEmpty())
+        opacity *= LatchedDownOpacity;
     const KxImage &image = shownImage();
     if (!image.draw(p, rect(), m_showMode == ShowStretched, opacity) && image.isEmpty() && m_text.isEmpty())
         return;

@@ -62,6 +62,9 @@ public:
     Q_ENUM(DisableMode)
 
     PK_STANDIN_ONLY static const int DefaultLongPressInterval = 1000;
+    // How strongly a latched-down button without a pressed image draws its
+    // normal image.
+    PK_STANDIN_ONLY static constexpr qreal LatchedDownOpacity = 0.35;
 
     explicit KxIconButton(QWidget *parent = nullptr);
     ~KxIconButton() override;
@@ -110,7 +113,8 @@ public:
     // true: greyed, and no signal at all.
     void setDisableState(bool disabled);
     PK_STANDIN_ONLY bool disableState() const { return m_disabled; }
-    // Latched-down look, kept until set back.
+    // Latched-down look, kept until set back: the pressed image, or the
+    // normal one dimmed when there is no pressed image.
     void setIsDown(bool down);
     PK_STANDIN_ONLY bool isDown() const { return m_down; }
     // A locked button keeps its look and ignores touches.

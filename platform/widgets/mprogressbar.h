@@ -12,8 +12,11 @@
 // is drawn in the normal colour or the slider normal image, the part up to
 // the current value in the press colour or the slider press image, with a
 // knob in the point press colour at its end. The dynamic bool property
-// "showvertical", read when painting, stands the bar upright (filling from
-// the bottom). The current value is kept as given, below the minimum or
+// "showvertical", read when painting, stands the bar upright as a tank
+// gauge: the value counts down from the top, the part above it shows the
+// track and the part below it the fill, and the value's number stands at
+// the top. The number is drawn black or white, whichever reads on the part
+// under it. The current value is kept as given, below the minimum or
 // above the maximum included; only the drawing is clipped to the range.
 class MProgressBar : public QWidget
 {
@@ -51,11 +54,22 @@ public:
     PK_STANDIN_ONLY QPixmap sliderPressPixmap() const { return m_fill.pixmap(); }
     void setShowValue(bool show);
     PK_STANDIN_ONLY bool showValue() const { return m_showValue; }
+    // Where the number is drawn, centred, and in which ink.
+    PK_STANDIN_ONLY QRect valueRect() const;
+    PK_STANDIN_ONLY QColor valueColor() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // Room above the number of an upright bar.
+    static const int ValueMargin = 4;
+
+    // The value's share of the range, 0 to 1.
+    double share() const;
+    // The part drawn with the fill.
+    QRect doneRect() const;
+
     KxImage m_track;
     KxImage m_fill;
     QColor m_normalColor;

@@ -442,7 +442,10 @@ private slots:
         BaseBar bar(QRect(0, 0, 102, 600));
         QCOMPARE(child<QWidget>(&bar, "homeBtn")->geometry(), QRect(0, 516, 92, 64));
         QCOMPARE(child<QWidget>(&bar, "bgMask")->geometry(), QRect(0, 0, 102, 600));
-        QCOMPARE(child<QWidget>(&bar, "timerLab")->font().pointSize(), 14);
+        auto *clock = child<QWidget>(&bar, "timerLab");
+        QCOMPARE(clock->font().pointSize(), 13);
+        // The widest time on one line.
+        QVERIFY(QFontMetrics(clock->font()).horizontalAdvance(QStringLiteral("00:00 PM")) <= clock->width());
         QCOMPARE(child<KxIconButton>(&bar, "homeBtn")->showMode(), int(KxIconButton::ShowStretched));
     }
 

@@ -71,6 +71,8 @@ private slots:
     void touchesPassThrough();
     void textsFit_data();
     void textsFit();
+    void panelInTheMiddle_data();
+    void panelInTheMiddle();
 
 private:
     ComVolumeWidget *make(QWidget *parent = nullptr) { return m_overlay = new ComVolumeWidget(FullScreen, parent); }
@@ -132,8 +134,9 @@ void tst_ComVolumeWidget::formTable_data()
                                 << QVariantMap{{"geometry", QRect(0, 0, 1366, 760)},
                                                {"painterColor", QColor(0, 0, 0, 0)}}
                                 << "";
+    // The panel stands in the middle of the overlay, not at the form's (573, 268).
     QTest::newRow("dialog") << "dialog" << "KxMaskBackground" << "background"
-                            << QVariantMap{{"geometry", QRect(573, 268, 220, 225)},
+                            << QVariantMap{{"geometry", QRect(573, 271, 220, 225)},
                                            {"minimumSize", QSize(220, 225)},
                                            {"maximumSize", QSize(220, 225)},
                                            {"painterColor", QColor(190, 190, 190, 230)},
@@ -453,6 +456,32 @@ void tst_ComVolumeWidget::textsFit()
     PK_VERIFY_TEXTS_FIT(m_overlay);
     delete m_overlay;
     kxappframework::UIManager::screenWindow()->hide();
+}
+
+void tst_ComVolumeWidget::panelInTheMiddle_data()
+{
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<bool>("rightDrive");
+    for (const QSize &screen : pk::unitScreens()) {
+        QTest::newRow(qPrintable(pk::screenName(screen))) << screen << false;
+        QTest::newRow(qPrintable(pk::screenName(screen) + " right-hand drive")) << screen << true;
+    }
+}
+
+// On the main area, as the controller makes it: the panel's middle is the
+// main area's middle.
+void tst_ComVolumeWidget::panelInTheMiddle()
+{
+    QFETCH(QSize, screen);
+    QFETCH(bool, rightDrive);
+    QVERIFY(kxappframework::UIManager::setScreenSize(screen));
+    kxappframework::UIManager::setRightDrive(rightDrive);
+    QWidget *layer = kxappframework::UIManager::getUIHerarchy(0);
+    const QRect main = kxappframework::UIManager::getMainAreaRect();
+    m_overlay = new ComVolumeWidget(main, layer);
+    auto *panel = m_overlay->findChild<QWidget *>(QStringLiteral("dialog"));
+    QCOMPARE(panel->size(), QSize(220, 225));
+    QCOMPARE(QRect(panel->mapTo(layer, QPoint(0, 0)), panel->size()).center(), main.center());
 }
 
 PK_TEST_MAIN(tst_ComVolumeWidget)

@@ -95,6 +95,8 @@ private slots:
     void init()
     {
         pk::resetWorld();
+        // The unit the form is laid out for.
+        QVERIFY(kxappframework::UIManager::setScreenSize(QSize(1024, 600)));
         kxappframework::UIManager::screenWindow()->show();
         ctl = new VEXMainControl;
         QVERIFY(ctl->showHideTPMS(true));

@@ -52,6 +52,8 @@ private slots:
     void init()
     {
         pk::resetWorld();
+        // The unit the form is laid out for.
+        QVERIFY(kxappframework::UIManager::setScreenSize(QSize(1024, 600)));
         kxappframework::UIManager::screenWindow()->show();
         view = new VEXFunViewV2(kxappframework::UIManager::getUIHerarchy(0));
         view->show();

@@ -75,6 +75,8 @@ private slots:
     void nesting();
     void labelKeys();
     void textsFit();
+    void keysInTheWidthGiven_data();
+    void keysInTheWidthGiven();
     void logsNoTypedCharacter();
 };
 
@@ -374,6 +376,44 @@ void TestVKeyboard::textsFit()
     kb.show();
     PK_VERIFY_TEXTS_FIT(&kb);
     kb.initCapsLockState(true);
+    PK_VERIFY_TEXTS_FIT(&kb);
+}
+
+void TestVKeyboard::keysInTheWidthGiven_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("the form's 1150x294") << QSize(1150, 294);
+    QTest::newRow("a 1024x600 unit's main area") << QSize(922, 235);
+    QTest::newRow("narrower still") << QSize(700, 294);
+}
+
+// Every key inside the keyboard and clear of its neighbours, the texts of
+// Search and Space whole; on the form's own size every place as the form
+// gives it.
+void TestVKeyboard::keysInTheWidthGiven()
+{
+    QFETCH(QSize, size);
+    vKeyboard kb;
+    kb.resize(size);
+    kb.show();
+    const QRect inside(QPoint(0, 0), size);
+    auto *bkg = kb.findChild<KxBackgroundImage *>(QStringLiteral("bkg"));
+    QCOMPARE(bkg->geometry(), inside);
+    const QList<KxIconButton *> keys = bkg->findChildren<KxIconButton *>();
+    QCOMPARE(keys.size(), 30);
+    for (KxIconButton *k : keys) {
+        QVERIFY2(inside.contains(k->geometry()), qPrintable(k->objectName()));
+        for (KxIconButton *other : keys)
+            QVERIFY2(k == other || !k->geometry().intersects(other->geometry()),
+                     qPrintable(k->objectName() + QLatin1Char('/') + other->objectName()));
+    }
+    if (size == QSize(1150, 294)) {
+        QCOMPARE(key(&kb, "KeyBtn_Backspace")->geometry(), QRect(1029, 10, 97, 90));
+        QCOMPARE(key(&kb, "KeyBtn_Space")->font().pointSize(), 34);
+        QVERIFY(!bkg->fitPixmapSize());
+    } else {
+        QVERIFY(bkg->fitPixmapSize());
+    }
     PK_VERIFY_TEXTS_FIT(&kb);
 }
 

@@ -135,14 +135,15 @@ void TestComDeviceSelect::kinds_data()
 {
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("picture");
-    QTest::addColumn<int>("pictureHeight");
+    QTest::addColumn<int>("pieceHeight");
     QTest::addColumn<int>("kindWord");
     QTest::addColumn<QString>("label");
 
-    QTest::newRow("USB stick") << 0 << ":/image/07_usb.png" << 289 << 0xF000 << "USB A";
+    // The pieces take the picture's height up to their 232 px container's.
+    QTest::newRow("USB stick") << 0 << ":/image/07_usb.png" << 232 << 0xF000 << "USB A";
     QTest::newRow("memory card") << 1 << ":/image/07_card.png" << 207 << 0xF000 << "Card A";
-    QTest::newRow("Android Auto phone") << 2 << ":/image/01_android_auto.png" << 289 << 0xF00F << "Pixel";
-    QTest::newRow("other kind: phone picture, card rows") << 5 << ":/image/01_android_auto.png" << 289 << 0xF000
+    QTest::newRow("Android Auto phone") << 2 << ":/image/01_android_auto.png" << 232 << 0xF00F << "Pixel";
+    QTest::newRow("other kind: phone picture, card rows") << 5 << ":/image/01_android_auto.png" << 232 << 0xF000
                                                           << "Card A";
 }
 
@@ -150,7 +151,7 @@ void TestComDeviceSelect::kinds()
 {
     QFETCH(int, kind);
     QFETCH(QString, picture);
-    QFETCH(int, pictureHeight);
+    QFETCH(int, pieceHeight);
     QFETCH(int, kindWord);
     QFETCH(QString, label);
 
@@ -164,8 +165,13 @@ void TestComDeviceSelect::kinds()
     auto *logo = chooser.findChild<KxDisLabel *>(QStringLiteral("deviceLogo"));
     QCOMPARE(logo->icon(), picture);
     QCOMPARE(logo->iconPixmap().toImage(), QPixmap(picture).toImage());
-    QCOMPARE(logo->height(), pictureHeight);
-    QCOMPARE(chooser.findChild<KxMaskBackground *>(QStringLiteral("background"))->height(), pictureHeight);
+    QCOMPARE(logo->height(), pieceHeight);
+    auto *panel = chooser.findChild<KxMaskBackground *>(QStringLiteral("background"));
+    QCOMPARE(panel->height(), pieceHeight);
+    chooser.show();
+    const QRect container = chooser.findChild<QWidget *>(QStringLiteral("widget"))->rect();
+    QVERIFY(container.contains(logo->geometry()));
+    QVERIFY(container.contains(panel->geometry()));
     QCOMPARE(roleAt(&chooser, 0, 258), QVariant(kindWord));
     QCOMPARE(labels(&chooser), QStringList(label));
 }

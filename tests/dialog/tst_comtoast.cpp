@@ -39,6 +39,8 @@ private slots:
     void lifetime_data();
     void lifetime();
     void messages();
+    void pictureLabelOnlyWithAPicture_data();
+    void pictureLabelOnlyWithAPicture();
     void textsFit_data();
     void textsFit();
 };
@@ -135,6 +137,26 @@ void TestComToast::messages()
     QCOMPARE(child<QLabel>(&toast, "message")->text(), QStringLiteral("Deleted"));
     toast.setImage(QStringLiteral(":/image/04_del_n.png"));
     QCOMPARE(child<QLabel>(&toast, "image")->text(), QStringLiteral("TextLabel"));
+}
+
+void TestComToast::pictureLabelOnlyWithAPicture_data()
+{
+    QTest::addColumn<QString>("image");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("none") << QString() << false;
+    QTest::newRow("a picture") << ":/image/04_del_n.png" << true;
+}
+
+// Without a picture the message stands alone, with no placeholder beside it.
+void TestComToast::pictureLabelOnlyWithAPicture()
+{
+    QFETCH(QString, image);
+    QFETCH(bool, shown);
+    ComToast toast(Area, QStringLiteral("Saved"), 1500, image);
+    toast.show();
+    QCOMPARE(child<QLabel>(&toast, "image")->isVisible(), shown);
+    toast.setImage(shown ? QString() : QStringLiteral(":/image/04_del_n.png"));
+    QCOMPARE(child<QLabel>(&toast, "image")->isVisible(), !shown);
 }
 
 void TestComToast::textsFit_data()

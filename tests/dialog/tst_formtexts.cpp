@@ -29,6 +29,18 @@ QRect mainArea()
     return UIManager::getMainAreaRect();
 }
 
+// The QWERTY keyboard as a host places it: at the foot of the main area, no
+// wider than the main area, with the form's proportions.
+QWidget *placedKeyboard(QWidget *layer)
+{
+    auto *keyboard = new vKeyboard(layer);
+    const QRect main = mainArea();
+    const int width = qMin(main.width(), int(vKeyboard::FormWidth));
+    const int height = vKeyboard::FormHeight * width / vKeyboard::FormWidth;
+    keyboard->setGeometry(main.x(), main.bottom() + 1 - height, width, height);
+    return keyboard;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Factory)
@@ -52,7 +64,7 @@ void TestFormTexts::formsFit_data()
     const QList<QPair<const char *, Factory>> forms{
         // A full-screen keyboard, laid out for the small screen.
         {"keyboard", [](QWidget *layer) -> QWidget * { return new ComKeyboard(UIManager::getDeskTopRect(), layer); }},
-        {"on-screen keyboard", [](QWidget *layer) -> QWidget * { return new vKeyboard(layer); }},
+        {"on-screen keyboard", placedKeyboard},
         {"PIN keypad", [](QWidget *layer) -> QWidget * { return new passWordKeyPad(mainArea(), layer); }},
         {"progress dialog",
          [](QWidget *layer) -> QWidget * {

@@ -82,6 +82,8 @@ private slots:
     void lifetime();
     void checkBoxMarker_data();
     void checkBoxMarker();
+    void messageBelowTheBoxes_data();
+    void messageBelowTheBoxes();
     void hideButtonPress_data();
     void hideButtonPress();
     void checkBoxBits_data();
@@ -282,6 +284,44 @@ void TestSystemUpdateCheck::checkBoxMarker()
     SystemUpdateCheck *dialog = newDialog(mask, marker ? QStringList{"SHOW_CHECKBOX.BIN"} : QStringList());
     QCOMPARE(shownBoxes(dialog), boxes);
     QCOMPARE(AppData::GetInstance()->getUpdateType(), mask);
+}
+
+void TestSystemUpdateCheck::messageBelowTheBoxes_data()
+{
+    QTest::addColumn<bool>("marker");
+    QTest::addColumn<QString>("message");
+    const QString exfat = QStringLiteral("(exfat)The file system format of the device does not support.");
+    QTest::newRow("boxes, the exFAT refusal") << true << exfat;
+    QTest::newRow("boxes, the question") << true << QStringLiteral("Are you sure to upgrade the software immediately?");
+    QTest::newRow("no boxes: the form's place") << false << exfat;
+}
+
+// The message's ink lies below every check box shown, and whole in its label.
+void TestSystemUpdateCheck::messageBelowTheBoxes()
+{
+    QFETCH(bool, marker);
+    QFETCH(QString, message);
+    SystemUpdateCheck *dialog = newDialog(3, marker ? QStringList{"SHOW_CHECKBOX.BIN"} : QStringList());
+    dialog->setPromptMsg(message);
+    auto *label = dialog->findChild<QLabel *>(QStringLiteral("titlelabel"));
+    if (!marker) {
+        QCOMPARE(label->geometry(), QRect(25, 25, 706, 201));
+        return;
+    }
+    const QRect ink = QFontMetrics(label->font())
+                          .boundingRect(label->contentsRect(), int(label->alignment()) | Qt::TextWordWrap, message)
+                          .translated(label->mapTo(dialog, QPoint(0, 0)));
+    QVERIFY(label->rect().contains(ink.translated(-label->mapTo(dialog, QPoint(0, 0)))));
+    int shown = 0;
+    for (QCheckBox *box : dialog->findChildren<QCheckBox *>()) {
+        if (box->isHidden())
+            continue;
+        ++shown;
+        const int bottom = box->mapTo(dialog, QPoint(0, box->height())).y();
+        QVERIFY2(ink.top() >= bottom, qPrintable(QStringLiteral("%1 ends at %2, the ink starts at %3")
+                                                      .arg(box->objectName()).arg(bottom).arg(ink.top())));
+    }
+    QCOMPARE(shown, 2);
 }
 
 void TestSystemUpdateCheck::hideButtonPress_data()

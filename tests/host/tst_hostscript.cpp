@@ -8,7 +8,9 @@
 #include "scriptrunner.h"
 
 #include "base/basecontrol/basecontrol.h"
+#include "base/vkeyboard/vkeyboard.h"
 #include "dialog/comdeviceselect/comdeviceselect.h"
+#include "dialog/comdeviceselect/setupdevicesmodel.h"
 
 #include "appdata/appdata.h"
 #include "appframework/modulemanager.h"
@@ -100,10 +102,14 @@ private slots:
     void tapByNameAndPoint();
     void coveredWidgetRefused();
     void longpressHoldsTheEventLoop();
+    void holdStaysDownUntilRelease();
     void swipeDragsInSteps();
     void dataAndInfo();
     void muteAndTyreWarning();
     void phoneChooserFromTheScript();
+    void chooserHighlightSupplied();
+    void keyboardInTheMainArea_data();
+    void keyboardInTheMainArea();
     void refusals_data();
     void refusals();
     void shotRefusesLinksAndNul();
@@ -159,6 +165,27 @@ void TestHostScript::longpressHoldsTheEventLoop()
     QCOMPARE(longPress.count(), 1);
     QCOMPARE(longRelease.count(), 1);
     QCOMPARE(clicked.count(), 0);
+}
+
+// The finger stays down across lines: the long press comes during a wait,
+// the release only with release; a second hold or a lone release is refused.
+void TestHostScript::holdStaysDownUntilRelease()
+{
+    auto button = probeButton(QRect(200, 100, 100, 60));
+    button->setSupportLongPress(true);
+    button->setTimerInterval(50);
+    QSignalSpy longPress(button.get(), SIGNAL(btnLongPress(QString)));
+    QSignalSpy released(button.get(), SIGNAL(btnReleased(QString)));
+    QVERIFY(longPress.isValid() && released.isValid());
+    QVERIFY(play("hold probe\nwait 120\n"));
+    QCOMPARE(longPress.count(), 1);
+    QVERIFY(button->isPressed());
+    QCOMPARE(released.count(), 0);
+    QVERIFY(!play("hold probe\n"));
+    QVERIFY(play("release\n"));
+    QCOMPARE(released.count(), 1);
+    QVERIFY(!button->isTouching());
+    QVERIFY(!play("release\n"));
 }
 
 void TestHostScript::swipeDragsInSteps()
@@ -230,6 +257,44 @@ void TestHostScript::phoneChooserFromTheScript()
     QVERIFY(!control->mDeviceSelect);
     QVERIFY(!play("aa\n"));
     host::setEventTarget(nullptr);
+}
+
+// The picture the phone chooser marks the connected phone with is the
+// host's: a chooser made after the host's pictures has it.
+void TestHostScript::chooserHighlightSupplied()
+{
+    host::supplyHostImages();
+    SetupDevicesModel model;
+    model.setListData({QStringLiteral("Pixel"), QStringLiteral("Galaxy")});
+    model.setLightIndex(0);
+    QVERIFY(!model.data(model.index(0, 0), 259).value<QPixmap>().isNull());
+}
+
+void TestHostScript::keyboardInTheMainArea_data()
+{
+    QTest::addColumn<QByteArray>("screen");
+    QTest::newRow("1366x768") << QByteArray("1366x768");
+    QTest::newRow("1024x600") << QByteArray("1024x600");
+}
+
+// The host's QWERTY keyboard stands in the main area with every key, clear
+// of the bar.
+void TestHostScript::keyboardInTheMainArea()
+{
+    QFETCH(QByteArray, screen);
+    QVERIFY(play("screen " + screen + "\nvkeyboard\n"));
+    auto *keyboard = UIManager::getUIHerarchy(0)->findChild<vKeyboard *>();
+    QVERIFY(keyboard && keyboard->isVisible());
+    const QRect main = UIManager::getMainAreaRect();
+    QWidget *window = UIManager::screenWindow();
+    const QList<KxIconButton *> keys = keyboard->findChildren<KxIconButton *>();
+    QCOMPARE(keys.size(), 30);
+    for (KxIconButton *key : keys) {
+        const QRect place(key->mapTo(window, QPoint(0, 0)), key->size());
+        QVERIFY2(main.contains(place), qPrintable(key->objectName()));
+    }
+    QVERIFY(play("vkeyboard close\n"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 void TestHostScript::refusals_data()

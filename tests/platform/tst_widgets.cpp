@@ -13,6 +13,7 @@
 #include "widgets/monoffbutton.h"
 #include "widgets/mprogressbar.h"
 
+#include <QPainter>
 #include <QPixmapCache>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
@@ -120,6 +121,12 @@ private slots:
     void tableListClicks();
     void loadingRoundSpins();
     void drawsWithoutImagesOrParent();
+    void labelIconFitted_data();
+    void labelIconFitted();
+    void latchedDownWithoutPressImage_data();
+    void latchedDownWithoutPressImage();
+    void uprightBarReadsAsAGauge_data();
+    void uprightBarReadsAsAGauge();
 };
 
 void TestWidgets::iconButtonTouch_data()
@@ -669,6 +676,147 @@ void TestWidgets::drawsWithoutImagesOrParent()
     QCOMPARE(bar->getMinValue(), 0);
     QCOMPARE(bar->maxValue(), 100);
     QCOMPARE(bar->currentValue(), -5);
+}
+
+namespace {
+
+// Where color is drawn in image (red, green and blue each within 40).
+QRect extentOf(const QImage &image, const QColor &color)
+{
+    QRect found;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (qAbs(c.red() - color.red()) < 40 && qAbs(c.green() - color.green()) < 40 && qAbs(c.blue() - color.blue()) < 40)
+                found |= QRect(x, y, 1, 1);
+        }
+    }
+    return found;
+}
+
+// A widget drawn on a black ground.
+QImage drawnOnBlack(QWidget *w)
+{
+    QWidget ground;
+    ground.resize(w->size());
+    QPalette palette = ground.palette();
+    palette.setColor(QPalette::Window, Qt::black);
+    ground.setPalette(palette);
+    ground.setAutoFillBackground(true);
+    w->setParent(&ground);
+    w->move(0, 0);
+    const QImage image = ground.grab().toImage();
+    w->setParent(nullptr);
+    return image;
+}
+
+} // namespace
+
+void TestWidgets::labelIconFitted_data()
+{
+    QTest::addColumn<QSize>("label");
+    QTest::addColumn<QRect>("drawn");
+    // The bar's 24x82 Bluetooth icon on the 1024x600 bar's 18x64 label.
+    QTest::newRow("shrunk whole into a smaller label") << QSize(18, 64) << QRect(0, 0, 18, 64);
+    QTest::newRow("its own size in a larger one") << QSize(40, 100) << QRect(8, 9, 24, 82);
+}
+
+// The whole icon is seen, its top band included.
+void TestWidgets::labelIconFitted()
+{
+    QFETCH(QSize, label);
+    QFETCH(QRect, drawn);
+    QPixmap icon(24, 82);
+    icon.fill(Qt::red);
+    QPainter(&icon).fillRect(0, 0, 24, 8, Qt::blue);
+    KxDisLabel w;
+    w.setDisplayMode(KxDisLabel::IconMode);
+    w.setIcon(icon);
+    w.resize(label);
+    const QImage image = drawnOnBlack(&w);
+    QCOMPARE(extentOf(image, Qt::red) | extentOf(image, Qt::blue), drawn);
+    const QRect band = extentOf(image, Qt::blue);
+    QVERIFY(!band.isEmpty());
+    QCOMPARE(band.top(), drawn.top());
+}
+
+void TestWidgets::latchedDownWithoutPressImage_data()
+{
+    QTest::addColumn<bool>("down");
+    QTest::addColumn<bool>("pressImage");
+    QTest::addColumn<QColor>("drawn");
+    QTest::newRow("up") << false << false << QColor(Qt::white);
+    QTest::newRow("down, with its pressed image") << true << true << QColor(Qt::blue);
+    const int dim = qRound(255 * KxIconButton::LatchedDownOpacity);
+    QTest::newRow("down, without: dimmed") << true << false << QColor(dim, dim, dim);
+}
+
+// A page dot is down on every page but the current one: it must look so.
+void TestWidgets::latchedDownWithoutPressImage()
+{
+    QFETCH(bool, down);
+    QFETCH(bool, pressImage);
+    QFETCH(QColor, drawn);
+    QPixmap white(16, 16);
+    white.fill(Qt::white);
+    QPixmap blue(16, 16);
+    blue.fill(Qt::blue);
+    KxIconButton dot;
+    dot.resize(16, 16);
+    dot.setNormalImage(white);
+    if (pressImage)
+        dot.setPressImage(blue);
+    dot.setIsDown(down);
+    const QColor c = drawnOnBlack(&dot).pixelColor(8, 8);
+    QVERIFY2(qAbs(c.red() - drawn.red()) <= 2 && qAbs(c.blue() - drawn.blue()) <= 2, qPrintable(c.name()));
+}
+
+void TestWidgets::uprightBarReadsAsAGauge_data()
+{
+    QTest::addColumn<int>("value");
+    QTest::addColumn<QColor>("track");
+    QTest::addColumn<QColor>("fill");
+    QTest::addColumn<QColor>("ink");
+    const QColor light(200, 200, 200);
+    const QColor dark(0, 90, 0);
+    QTest::newRow("number on a light track") << 3 << light << dark << QColor(Qt::black);
+    QTest::newRow("number on a dark track") << 3 << dark << light << QColor(Qt::white);
+    QTest::newRow("full: number on the fill") << 0 << dark << light << QColor(Qt::black);
+}
+
+// Upright, the value (a tank's empty part, as the RV panel gives it) counts
+// down from the top: the fill below it reads as the level. The number stands
+// at the top, in the ink that reads there, and leaves the middle free.
+void TestWidgets::uprightBarReadsAsAGauge()
+{
+    QFETCH(int, value);
+    QFETCH(QColor, track);
+    QFETCH(QColor, fill);
+    QFETCH(QColor, ink);
+    auto flat = [](const QColor &c) {
+        QPixmap pm(60, 200);
+        pm.fill(c);
+        return pm;
+    };
+    MProgressBar bar;
+    bar.setProperty("showvertical", true);
+    bar.setMaxValue(10);
+    bar.setCurrentValue(value);
+    bar.setSliderNormalImage(flat(track));
+    bar.setSliderPressImage(flat(fill));
+    bar.setShowValue(true);
+    bar.resize(60, 200);
+    const QImage image = drawnOnBlack(&bar);
+    const int numberBottom = bar.valueRect().bottom() + 1;
+    QCOMPARE(bar.valueRect().top(), 4);
+    QCOMPARE(bar.valueColor(), ink);
+    for (int y = numberBottom; y < 200; ++y) {
+        const QColor expected = y >= 20 * value ? fill : track;
+        QVERIFY2(image.pixelColor(2, y) == expected, qPrintable(QString::number(y)));
+    }
+    const QRect inked = extentOf(image, ink);
+    QVERIFY2(!inked.isEmpty() && inked.bottom() < numberBottom,
+             qPrintable(QStringLiteral("%1,%2 %3x%4").arg(inked.x()).arg(inked.y()).arg(inked.width()).arg(inked.height())));
 }
 
 PK_TEST_MAIN(TestWidgets)

@@ -1,4 +1,5 @@
 #include "pktest.h"
+#include "tests/base/contrast.h"
 
 #include "resources/bundles.h"
 #include "resources/imagegen/manifest.h"
@@ -73,6 +74,30 @@ private slots:
         const QPixmap pixmap(path);
         QVERIFY2(!pixmap.isNull(), qPrintable(path));
         QCOMPARE(pixmap.size(), size);
+    }
+
+    // The library's pictures under texts that keep a colour of their own:
+    // the keypad's black display text, and the LP gas gauge's black percent
+    // on the gauge's track and on each level's fill.
+    void textsReadOnTheirPictures_data()
+    {
+        QTest::addColumn<QString>("picture");
+        QTest::addColumn<QRect>("text");
+        const QRect display(38, 17, 357, 57);
+        const QRect percent(36, 70, 81, 51);
+        QTest::newRow("keypad display") << ":/raviximage/vkeypad/DVD_DirectBK.png" << display;
+        for (const char *level : {"gray", "green", "yellow_level3", "orange_level2", "red_level1"})
+            QTest::newRow(level) << QStringLiteral(":/AGS/LPG_%1.png").arg(QLatin1String(level)) << percent;
+    }
+
+    void textsReadOnTheirPictures()
+    {
+        QFETCH(QString, picture);
+        QFETCH(QRect, text);
+        const QImage image(picture);
+        QVERIFY(!image.isNull());
+        const double r = contrast::ratio(Qt::black, contrast::ground(image, text));
+        QVERIFY2(r >= 4.5, qPrintable(QString::number(r)));
     }
 
     void manifestCoversEveryBundle()

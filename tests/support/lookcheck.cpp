@@ -287,8 +287,11 @@ void kxTexts(const QWidget *widget, QList<Painted> *out)
         p.rolls = rolling->isRolling();
         p.flags = p.rolls ? (rolling->textAlignment() & Qt::AlignVertical_Mask) | Qt::AlignLeft : rolling->textAlignment();
     } else if (const auto *bar = qobject_cast<const MProgressBar *>(widget)) {
-        if (bar->showValue())
+        if (bar->showValue()) {
             p.text = QString::number(bar->currentValue());
+            p.rect = bar->valueRect();
+            p.colour = bar->valueColor();
+        }
     } else if (const auto *button = qobject_cast<const KxMultipleButton *>(widget)) {
         if (pictureAt(button->currentImage()).isNull())
             p.text = QString::number(button->currentValue());

@@ -44,6 +44,12 @@ QList<LookExemption> lookExemptions()
         {LookKind::Overlap, "QLabel '*vexfunviewrv/kxBackgroundImage/LPG_label'",
          "MProgressBar '*vexfunviewrv/kxBackgroundImage/LPG'", "VEXfunviewRV",
          "The RV form sets the LP gas percentage on the gauge."},
+        {LookKind::Contrast, "QLabel '*vexfunviewags/*/gunrun_label'", nullptr, "VEXfunviewAGS",
+         "The generator view gives a stopped generator's state rgb(244,67,54) on its panel; on the 1024x600 "
+         "screen the text is scaled below 24 px."},
+        {LookKind::Contrast, "QLabel '*vexfunviewags/*/start_fail_retry_label'", nullptr, "VEXfunviewAGS",
+         "The generator view gives its start-fail text rgb(244,67,54) on its panel; on the 1024x600 screen the "
+         "text is scaled below 24 px."},
         {LookKind::Contrast, "KxTableList '*ComDeviceSelectForm/*/list' row *", nullptr, "ComDeviceSelect",
          "The chooser's form gives the highlighted row red text (255, 0, 0) on its grey panel "
          "(190, 190, 190, 230)."},

@@ -349,12 +349,17 @@ void TestLookCheck::measuresTheTextsPixels_data()
                bar->setObjectName(QStringLiteral("t"));
                bar->setMaxValue(10);
                bar->setCurrentValue(0);
-               bar->setNormalColor(QColor(0xd0, 0xd0, 0xd0));
+               // A track light on the whole, dark where the number stands:
+               // the bar takes black ink by the whole.
+               QPixmap track(200, 40);
+               track.fill(Qt::white);
+               QPainter(&track).fillRect(70, 0, 60, 40, Qt::black);
+               bar->setSliderNormalImage(track);
                bar->setShowValue(true);
                bar->setFont(pixelFont(20));
                bar->setGeometry(10, 10, 200, 40);
            })
-        << QStringLiteral("#ffffff on #d0d0d0");
+        << QStringLiteral("#000000 on #000000");
     QTest::newRow("a table list's row")
         << Plant([pen](QWidget *v) {
                auto *list = new KxTableList(v);
