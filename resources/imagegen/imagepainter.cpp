@@ -88,6 +88,10 @@ QImage ImagePainter::draw(const ManifestEntry &entry)
     const qreal buttonRadius = qMin<qreal>(14, shortSide * 0.2);
     const qreal buttonBorder = shortSide >= 20 ? 2 : 0;
 
+    // A back button whose form sets the title a few pixels into its right
+    // edge: the face leaves that edge clear.
+    const QRectF backFace = all.adjusted(0, 0, -w * 0.08, 0);
+
     if (entry.kind == QLatin1String("button-normal")) {
         drawRounded(p, all, buttonRadius, base, base.lighter(135), buttonBorder);
         drawLabel(p, entry.label, textBox, buttonText, textColourOn(base));
@@ -95,6 +99,13 @@ QImage ImagePainter::draw(const ManifestEntry &entry)
         const QColor down = base.darker(150);
         drawRounded(p, all, buttonRadius, down, base, buttonBorder);
         drawLabel(p, entry.label, textBox, buttonText, textColourOn(down));
+    } else if (entry.kind == QLatin1String("back-normal")) {
+        drawRounded(p, backFace, buttonRadius, base, base.lighter(135), buttonBorder);
+        drawLabel(p, entry.label, backFace.adjusted(w * 0.08, h * 0.1, -w * 0.08, -h * 0.1), buttonText, textColourOn(base));
+    } else if (entry.kind == QLatin1String("back-pressed")) {
+        const QColor down = base.darker(150);
+        drawRounded(p, backFace, buttonRadius, down, base, buttonBorder);
+        drawLabel(p, entry.label, backFace.adjusted(w * 0.08, h * 0.1, -w * 0.08, -h * 0.1), buttonText, textColourOn(down));
     } else if (entry.kind == QLatin1String("button-disabled")) {
         QColor grey = QColor::fromHsv(base.hsvHue(), base.hsvSaturation() / 4, base.value());
         grey.setAlpha(150);

@@ -31,7 +31,8 @@ QStringList Manifest::kinds()
     return {QStringLiteral("button-normal"), QStringLiteral("button-pressed"),
             QStringLiteral("button-disabled"), QStringLiteral("icon"),
             QStringLiteral("panel"), QStringLiteral("zone"), QStringLiteral("background"),
-            QStringLiteral("line"), QStringLiteral("segment")};
+            QStringLiteral("line"), QStringLiteral("segment"), QStringLiteral("back-normal"),
+            QStringLiteral("back-pressed")};
 }
 
 bool Manifest::fail(int line, const QString &message)
