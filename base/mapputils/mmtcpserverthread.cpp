@@ -45,10 +45,12 @@ struct Claims
     QStringList settleRequests;
 };
 
+// Never destroyed: the server thread runs until the process ends and may
+// still take the lock while static objects are destroyed at exit.
 Claims &claims()
 {
-    static Claims c;
-    return c;
+    static Claims *c = new Claims;
+    return *c;
 }
 
 // True when fd is handed out for id (the caller then announces it).
