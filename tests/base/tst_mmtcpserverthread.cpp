@@ -14,6 +14,47 @@ Q_DECLARE_METATYPE(QList<QByteArray>)
 
 namespace {
 
+// The server's and a reader's signals come from their own threads. A spy
+// filled there while the test reads it races, so the tests spy on these
+// relays instead: the signals arrive queued, on the test's thread.
+class ServerRelay : public QObject
+{
+    Q_OBJECT
+public:
+    explicit ServerRelay(QObject *server)
+    {
+        ok = connect(server, SIGNAL(newConnection(MTcpConnectType,QString,int)), this,
+                     SIGNAL(newConnection(MTcpConnectType,QString,int)), Qt::QueuedConnection)
+             && connect(server, SIGNAL(connectionSettled(QString,bool)), this, SIGNAL(connectionSettled(QString,bool)),
+                        Qt::QueuedConnection);
+    }
+    bool ok = false;
+signals:
+    void newConnection(MTcpConnectType type, QString id, int socket);
+    void connectionSettled(QString id, bool claimed);
+};
+
+class ReaderRelay : public QObject
+{
+    Q_OBJECT
+public:
+    explicit ReaderRelay(QObject *reader)
+    {
+        ok = connect(reader, SIGNAL(handleStatus(MFileCopyDownloadStatus)), this,
+                     SIGNAL(handleStatus(MFileCopyDownloadStatus)), Qt::QueuedConnection)
+             && connect(reader, SIGNAL(handleProgress(float)), this, SIGNAL(handleProgress(float)), Qt::QueuedConnection)
+             && connect(reader, SIGNAL(handleInfo(QString,double,double)), this,
+                        SIGNAL(handleInfo(QString,double,double)), Qt::QueuedConnection)
+             && connect(reader, SIGNAL(finished()), this, SIGNAL(finished()), Qt::QueuedConnection);
+    }
+    bool ok = false;
+signals:
+    void handleStatus(MFileCopyDownloadStatus status);
+    void handleProgress(float val);
+    void handleInfo(QString speed, double downed, double totalSize);
+    void finished();
+};
+
 // One agent connection to the server under test.
 struct Agent
 {
@@ -112,8 +153,9 @@ void TestMMTcpServerThread::headers()
     const QStringList waiting{"a1b2", "0123456789abcdef0123456789ABCDEF", "split", "halves", "typetwo", "tenbytes"};
     for (const QString &id : waiting)
         MMTcpServerThread::expectConnection(id);
-    QSignalSpy announced(m_server, SIGNAL(newConnection(MTcpConnectType,QString,int)));
-    QVERIFY(announced.isValid());
+    ServerRelay relay(m_server);
+    QSignalSpy announced(&relay, SIGNAL(newConnection(MTcpConnectType,QString,int)));
+    QVERIFY(relay.ok && announced.isValid());
 
     Agent agent;
     QVERIFY(agent.connect(m_port));
@@ -147,7 +189,9 @@ void TestMMTcpServerThread::headers()
 void TestMMTcpServerThread::claimedOnlyOnce()
 {
     MMTcpServerThread::expectConnection("once");
-    QSignalSpy announced(m_server, SIGNAL(newConnection(MTcpConnectType,QString,int)));
+    ServerRelay relay(m_server);
+    QSignalSpy announced(&relay, SIGNAL(newConnection(MTcpConnectType,QString,int)));
+    QVERIFY(relay.ok && announced.isValid());
     Agent first;
     QVERIFY(first.connect(m_port));
     first.send(wire::header(1, "once"));
@@ -174,7 +218,8 @@ void TestMMTcpServerThread::slowHeaderIsDropped()
     // holds up no one meanwhile.
     MMTcpServerThread::setHeaderTimeout(1000);
     MMTcpServerThread::expectConnection("slow");
-    QSignalSpy announced(m_server, SIGNAL(newConnection(MTcpConnectType,QString,int)));
+    ServerRelay relay(m_server);
+    QSignalSpy announced(&relay, SIGNAL(newConnection(MTcpConnectType,QString,int)));
     Agent slow;
     QVERIFY(slow.connect(m_port));
     slow.send(wire::header(1, "slow").left(20));
@@ -194,15 +239,18 @@ void TestMMTcpServerThread::headerWithFirstRecord()
     Agent agent;
     MMDownloadProcessThread *reader = nullptr;
     MMTcpServerThread::expectConnection("together");
-    QSignalSpy announced(m_server, SIGNAL(newConnection(MTcpConnectType,QString,int)));
+    ServerRelay relay(m_server);
+    QSignalSpy announced(&relay, SIGNAL(newConnection(MTcpConnectType,QString,int)));
     QVERIFY(agent.connect(m_port));
     agent.send(wire::header(1, "together") + wire::record(12.5, 1000, 8000, 0, "1.0KB/s"));
     QTRY_COMPARE(announced.count(), 1);
     const int fd = announced.at(0).at(2).toInt();
     QVERIFY(MMTcpServerThread::takeConnection("together", fd));
     reader = new MMDownloadProcessThread(fd);
-    QSignalSpy progress(reader, SIGNAL(handleProgress(float)));
-    QSignalSpy info(reader, SIGNAL(handleInfo(QString,double,double)));
+    ReaderRelay readerRelay(reader);
+    QSignalSpy progress(&readerRelay, SIGNAL(handleProgress(float)));
+    QSignalSpy info(&readerRelay, SIGNAL(handleInfo(QString,double,double)));
+    QVERIFY(readerRelay.ok);
     QPointer<MMDownloadProcessThread> alive(reader);
     reader->start();
     QTRY_COMPARE(progress.count(), 1);
@@ -216,8 +264,9 @@ void TestMMTcpServerThread::settleWithoutConnection()
 {
     MMTcpServerThread::expectConnection("never");
     MMTcpServerThread::expectConnection("came");
-    QSignalSpy settled(m_server, SIGNAL(connectionSettled(QString,bool)));
-    QSignalSpy announced(m_server, SIGNAL(newConnection(MTcpConnectType,QString,int)));
+    ServerRelay relay(m_server);
+    QSignalSpy settled(&relay, SIGNAL(connectionSettled(QString,bool)));
+    QSignalSpy announced(&relay, SIGNAL(newConnection(MTcpConnectType,QString,int)));
     Agent agent;
     QVERIFY(agent.connect(m_port));
     agent.send(wire::header(1, "came"));
@@ -243,15 +292,12 @@ void TestMMTcpServerThread::settleWithoutConnection()
 MMDownloadProcessThread *TestMMTcpServerThread::claimedReader(Agent &agent, const QString &id)
 {
     MMTcpServerThread::expectConnection(id);
-    QSignalSpy announced(m_server, SIGNAL(newConnection(MTcpConnectType,QString,int)));
-    if (!agent.connect(m_port))
+    ServerRelay relay(m_server);
+    QSignalSpy announced(&relay, SIGNAL(newConnection(MTcpConnectType,QString,int)));
+    if (!relay.ok || !agent.connect(m_port))
         return nullptr;
     agent.send(wire::header(1, id.toLatin1()));
-    // The spy hears the server's thread directly: the signal may be in
-    // before any wait starts.
-    for (int i = 0; i < 300 && announced.isEmpty(); ++i)
-        QTest::qWait(10);
-    if (announced.isEmpty())
+    if (!announced.wait(3000))
         return nullptr;
     const int fd = announced.at(0).at(2).toInt();
     if (!MMTcpServerThread::takeConnection(id, fd))
@@ -302,11 +348,12 @@ void TestMMTcpServerThread::records()
     Agent agent;
     MMDownloadProcessThread *reader = claimedReader(agent, QString::fromLatin1(QTest::currentDataTag()).left(32));
     QVERIFY(reader);
-    QSignalSpy progressSpy(reader, SIGNAL(handleProgress(float)));
-    QSignalSpy infoSpy(reader, SIGNAL(handleInfo(QString,double,double)));
-    QSignalSpy statusSpy(reader, SIGNAL(handleStatus(MFileCopyDownloadStatus)));
-    QSignalSpy finished(reader, SIGNAL(finished()));
-    QVERIFY(progressSpy.isValid() && infoSpy.isValid() && statusSpy.isValid());
+    ReaderRelay relay(reader);
+    QSignalSpy progressSpy(&relay, SIGNAL(handleProgress(float)));
+    QSignalSpy infoSpy(&relay, SIGNAL(handleInfo(QString,double,double)));
+    QSignalSpy statusSpy(&relay, SIGNAL(handleStatus(MFileCopyDownloadStatus)));
+    QSignalSpy finished(&relay, SIGNAL(finished()));
+    QVERIFY(relay.ok && progressSpy.isValid() && infoSpy.isValid() && statusSpy.isValid());
     reader->start();
     for (const QByteArray &segment : segments) {
         agent.send(segment);
@@ -335,12 +382,15 @@ void TestMMTcpServerThread::cutRecordEndsReader()
     Agent agent;
     QPointer<MMDownloadProcessThread> reader = claimedReader(agent, "cut");
     QVERIFY(reader);
-    QSignalSpy progress(reader.data(), SIGNAL(handleProgress(float)));
-    QSignalSpy status(reader.data(), SIGNAL(handleStatus(MFileCopyDownloadStatus)));
+    ReaderRelay relay(reader.data());
+    QSignalSpy progress(&relay, SIGNAL(handleProgress(float)));
+    QSignalSpy status(&relay, SIGNAL(handleStatus(MFileCopyDownloadStatus)));
+    QVERIFY(relay.ok);
     reader->start();
     agent.send(wire::record(50, 1, 2, 1).left(30));
     agent.socket.disconnectFromHost();
     QTRY_VERIFY(!reader);
+    QCoreApplication::processEvents();  // whatever it sent before it ended
     QCOMPARE(progress.count(), 0);
     QCOMPARE(status.count(), 0);
 }
