@@ -49,10 +49,12 @@ struct Claims
     QStringList settleRequests;
 };
 
+// Never destroyed: the server thread runs until the process ends and may
+// still take the lock while static objects are destroyed at exit.
 Claims &claims()
 {
-    static Claims c;
-    return c;
+    static Claims *c = new Claims;
+    return *c;
 }
 
 enum class Claim { HandedOut, Repeated, Unknown };

@@ -27,7 +27,10 @@ void TestProgressServerPort::busyPortThenLoopback8888()
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot listen on 127.0.0.1 port 8888"));
         MMTcpServerThread *failed = MMTcpServerThread::getInstance();
         QCOMPARE(failed->listeningPort(), quint16(0));
-        QTRY_COMPARE(MMTcpServerThread::g_MMTcpServerThread, nullptr);
+        // The server clears the instance as its thread ends: read once it
+        // has (the object deletes itself later, from the event loop).
+        QVERIFY(failed->wait(5000));
+        QCOMPARE(MMTcpServerThread::g_MMTcpServerThread, nullptr);
         QVERIFY(squatter.isListening());
     }
     // The next call tries again.
