@@ -2,12 +2,12 @@
 // controller with one view of each kind open: blind spot, tyre pressure,
 // generator and RV panel, so that every frame reaches a view's display
 // code. The views live across inputs, as they do on the unit while frames
-// stream in; building them costs as much as hundreds of frames. A frame or
-// timer that closes them is fuzzed like any other, and the views are opened
-// again after that input. What the views allocate lives from one input to
-// the next, which would send libFuzzer's leak check (a scan of the whole
-// heap) after most inputs: vexviews.options leaves leaks to the check at
-// exit.
+// stream in: building them costs as much as thousands of frames, so what
+// would close them all is kept out (the link-down frame is dropped, and a
+// heartbeat keeps the watchdog quiet); vexframes fuzzes those. What the
+// views allocate lives from one input to the next, which would send
+// libFuzzer's leak check (a scan of the whole heap) after most inputs:
+// vexviews.options leaves leaks to the check at exit.
 
 #include "base/basecontrol/mcutypes.h"
 #include "base/vexfunviewV2/vexframe.h"
@@ -24,6 +24,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -36,25 +37,21 @@ void discard(QtMsgType, const QMessageLogContext &, const QString &)
 {
 }
 
-// Opens the views missing, as the user does (so the blind-spot popup,
-// which would close the tyre-pressure view, stays out of the way).
-void openViews()
-{
-    if (!g_control->bsdView() || !g_control->tpmsView())
-        g_control->showHideView(0, true);
-    if (!g_control->agsView())
-        g_control->showHideAGS(true);
-    if (!g_control->rvView())
-        g_control->showHideRV(true);
-}
-
 // What an event loop would do between two messages: deliver the events the
-// views posted and delete the views closed. Left queued, they would slow
+// views posted and delete what they let go. Left queued, they would slow
 // every later run.
 void settle()
 {
     QCoreApplication::sendPostedEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+bool linkDown(const MCUSRV_TO_MAIN_APP_T &message)
+{
+    if (message.data[2] != 0x20)
+        return false;
+    const VEXFrame frame = VEXFrame::read(message.data, int(sizeof message.data));
+    return frame.isAccepted() && !frame.linkUp();
 }
 
 // The watchdog would close the views after MissedTicksLimit ticks without
@@ -106,7 +103,11 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     if (!freopen("/dev/null", "w", stdout))
         return 1;
     g_control = VEXMainControl::getInstance();
-    openViews();
+    // As the user opens them, so that the blind-spot popup, which would
+    // close the tyre-pressure view, stays out of the way.
+    g_control->showHideView(0, true);
+    g_control->showHideAGS(true);
+    g_control->showHideRV(true);
     settle();
     return 0;
 }
@@ -114,23 +115,25 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     forEachMessage(data, size, [](MCUSRV_TO_MAIN_APP_T &message) {
-        g_control->ReceiveMcuVEXMsgSlot(message);
+        if (!linkDown(message))
+            g_control->ReceiveMcuVEXMsgSlot(message);
         const uint8_t steer = message.head[0];
         if ((steer & SteerTyreTimers) && g_control->tpmsView()) {
             VEXFunViewTPMS *tpms = g_control->tpmsView();
             for (QTimer *timer : {tpms->m_FLtimer, tpms->m_FRtimer, tpms->m_MLtimer, tpms->m_MRtimer,
-                                  tpms->m_RLtimer, tpms->m_RRtimer})
-                fire(timer, timer->timerId());
+                                  tpms->m_RLtimer, tpms->m_RRtimer}) {
+                // A stopped timer never fires.
+                if (timer->isActive())
+                    fire(timer, timer->timerId());
+            }
         }
         if (steer & SteerQueue)
             queueFrame(g_control, message);
         if (steer & SteerTick)
             ticks(g_control, message, keepLinkUp);
-        if ((steer & SteerPopupTimer) && g_control->popupTimerId() != 0)
-            fire(g_control, g_control->popupTimerId());
     });
-    settle();
-    openViews();
+    if (!g_control->bsdView() || !g_control->tpmsView() || !g_control->agsView() || !g_control->rvView())
+        std::abort();  // every view must stay open
     settle();
     // The stand-ins' record of outgoing calls would grow for the whole run.
     standin::Record::clear();

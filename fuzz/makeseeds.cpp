@@ -124,12 +124,14 @@ void containerSeeds()
         write("container", QStringLiteral("trusted-") + name, QByteArray(1, char(2)) + box.left(signedSize));
     }
     // Tampered: one byte each of the header, L1, the wrapped key, the IV,
-    // the ciphertext and L2 of the container the target makes.
+    // the ciphertext, L2 and the signature of the container the target
+    // makes (4000 bytes of plaintext).
     const struct
     {
         const char *name;
         uint16_t offset;
-    } flips[] = {{"header", 3}, {"l1", 67}, {"key", 200}, {"iv", 330}, {"ciphertext", 5000}};
+    } flips[] = {{"header", 3}, {"l1", 67}, {"key", 200}, {"iv", 330}, {"ciphertext", 2000}, {"l2", 4355},
+                 {"signature", 4380}};
     for (const auto &f : flips)
         write("container", QStringLiteral("tampered-") + QLatin1String(f.name),
               QByteArray(1, char(1)) + be(f.offset, 2) + QByteArray(1, char(0x40)));
@@ -234,7 +236,8 @@ void vexSeeds()
     using vex::frame;
     using namespace fuzzvex;
     const QByteArray beat = frame(0x20, {1});
-    // One frame of each kind the module sends (the first corpus).
+    // One frame of each kind the module sends: the first corpus, its head
+    // bytes as they were (bit 1 of head[0] has no meaning now).
     vex(QStringLiteral("agsdisplay"), chain({msg(frame(0x24, {0xEC, 0x2C, 0x4B, 0x00, 0x11, 0x05, 0x39}), 0, 0, 2)}));
     vex(QStringLiteral("agsvalues"),
         chain({msg(frame(0x25, {0x0F, 0x0A, 0x01, 0x01, 0x00, 0x0F, 0x16, 0x00, 0x08, 0x00}), 0, 0, 2)}));
@@ -242,7 +245,7 @@ void vexSeeds()
     vex(QStringLiteral("distances"), chain({msg(frame(0x34, {1, 2, 3, 4, 5, 6, 7, 0xFF}))}));
     vex(QStringLiteral("fault"), chain({msg(frame(0x32, {0x23}))}));
     vex(QStringLiteral("heartbeat"), chain({msg(beat, SteerTick)}));
-    vex(QStringLiteral("levels"), chain({msg(frame(0x31, {0x49, 0x92, 0x24}), SteerPopupTimer)}));
+    vex(QStringLiteral("levels"), chain({msg(frame(0x31, {0x49, 0x92, 0x24}), 2)}));
     vex(QStringLiteral("presence"), chain({msg(frame(0x33, {0x7D}))}));
     vex(QStringLiteral("queue"), chain({msg(frame(0x51, {0xC1, 0x02}), SteerTick | SteerQueue, 7)}));
     vex(QStringLiteral("rvoptions"), chain({msg(frame(0x53, {0xA8, 0x85, 0x45}))}));
@@ -282,7 +285,7 @@ void vexSeeds()
     vex(QStringLiteral("chain-blindspot"),
         chain({msg(frame(0x33, {0xFF})), msg(frame(0x31, {0x07, 0x00, 0x00})), msg(frame(0x32, {0x13})),
                msg(frame(0x34, {10, 20, 30, 40, 50, 60, 70, 80})), msg(frame(0x32, {0x00})),
-               msg(frame(0x31, {0xFF, 0xFF, 0xFF}), SteerPopupTimer)}));
+               msg(frame(0x31, {0xFF, 0xFF, 0xFF}))}));
     vex(QStringLiteral("chain-tyres"),
         chain({msg(frame(0x41, {0x11, 0x10, 0x01, 0x19, 0x00, 0x01})), msg(frame(0x41, {0x12, 0x20, 0x02, 0x20, 0x00, 0x02})),
                msg(frame(0x41, {0x21, 0x30, 0x03, 0x21, 0x08, 0x00})), msg(frame(0x41, {0x22, 0x40, 0x04, 0x22, 0x04, 0x01})),

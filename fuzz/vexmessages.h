@@ -10,11 +10,11 @@
 //
 // The message head, which the library never reads, also steers the
 // harness: bit 0 of head[0] runs a link tick after the frame (ticks()),
-// bit 1 fires the blind-spot popup timer, bit 2 queues the message's data
-// as an outgoing frame of head[1] bytes (queueFrame()), bit 3 fires the
-// tyre-pressure view's no-data timers, bit 6 makes it 1 + (head[2] & 31)
-// ticks, so that one message can run the heartbeat watchdog out. So the
-// link's states are reached without waiting on real timers.
+// bit 2 queues the message's data as an outgoing frame of head[1] bytes
+// (queueFrame()), bit 3 fires the tyre-pressure view's running no-data
+// timers (vexviews), bit 6 makes it 1 + (head[2] & 31) ticks, so that one
+// message can run the heartbeat watchdog out. So the link's states are
+// reached without waiting on real timers.
 
 #include "base/basecontrol/mcutypes.h"
 #include "base/vexfunviewV2/vexframe.h"
@@ -38,7 +38,6 @@ constexpr size_t MaxMessages = 64;
 
 enum Steer : uint8_t {
     SteerTick = 1,
-    SteerPopupTimer = 2,
     SteerQueue = 4,
     SteerTyreTimers = 8,
     SteerMany = 64,
