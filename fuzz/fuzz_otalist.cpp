@@ -1,6 +1,9 @@
 // Feeds arbitrary bytes to the OTA list reader as the downloaded list file,
 // then fills the table from whatever it kept. The view's own list download
-// goes to a runner that starts nothing.
+// goes to a runner that starts nothing. The table's rows of one input live
+// until the next, which would send libFuzzer's leak check (a scan of the
+// whole heap) after most inputs: otalist.options leaves leaks to the check
+// at exit.
 
 #include "dialog/otaavailableswlist/otaavailableswlist.h"
 #include "util/paths.h"

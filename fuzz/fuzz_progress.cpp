@@ -3,6 +3,9 @@
 // whatever follows it) over a real loopback connection; odd, the rest is a
 // claimed connection's record stream, read by a reader thread from a socket
 // pair. Ids "fuzz" and the 32 characters "0123...v" are awaited.
+// The server's thread allocates and frees across input boundaries, which
+// would send libFuzzer's leak check (a scan of the whole heap) after most
+// inputs: progress.options leaves leaks to the check at exit.
 
 #include "base/mapputils/mmdownloadprocessthread.h"
 #include "base/mapputils/mmtcpserverthread.h"
