@@ -296,16 +296,16 @@ Owned<EVP_PKEY> loadEcPublic(const std::string &path)
     std::string pem;
     if (!readKeyText(path, pem))
         return nullptr;
-    Owned<EVP_PKEY> pkey = decodeKey(pem, "SubjectPublicKeyInfo", nullptr, OSSL_KEYMGMT_SELECT_PUBLIC_KEY);
-    if (!pkey) {
-        fprintf(stderr, "Failed to read public key\n");
-        return nullptr;
-    }
-    if (!EVP_PKEY_is_a(pkey.get(), "EC")) {
+    // Asked for an EC key the decoder tries one key type, not all of them;
+    // only a key that is not one is decoded again, to say what it is.
+    Owned<EVP_PKEY> pkey = decodeKey(pem, "SubjectPublicKeyInfo", "EC", OSSL_KEYMGMT_SELECT_PUBLIC_KEY);
+    if (pkey)
+        return pkey;
+    if (decodeKey(pem, "SubjectPublicKeyInfo", nullptr, OSSL_KEYMGMT_SELECT_PUBLIC_KEY))
         fprintf(stderr, "Not an ECDSA key\n");
-        return nullptr;
-    }
-    return pkey;
+    else
+        fprintf(stderr, "Failed to read public key\n");
+    return nullptr;
 }
 
 // The ECDSA check of a signature over data whose SHA-256 digest is given:
