@@ -12,6 +12,7 @@
 #include <QMutex>
 #include <QSemaphore>
 #include <QThread>
+#include <QThreadPool>
 #include <QWaitCondition>
 
 #include <sanitizer/tsan_interface.h>
@@ -76,6 +77,19 @@ bool qtOwnThread(const QThread *thread)
     return qstrcmp(thread->metaObject()->className(), "QDBusConnectionManager") == 0
            || name == QLatin1String("Qt bearer thread") || name == QLatin1String("QNetworkAccessManager thread");
 }
+
+// Inside a thread pool's start: a thread it makes now is one of its pooled
+// threads. No code of ours uses a pool; QtGui shares its image scaling and
+// conversion with the global one, handing the work over under QtCore's own
+// locks, so those threads run Qt's code only and are kept out of view as
+// the threads above are.
+thread_local int t_poolStarting = 0;
+
+struct PoolStart
+{
+    PoolStart() { ++t_poolStarting; }
+    ~PoolStart() { --t_poolStarting; }
+};
 
 thread_local bool t_ignored = false;
 // The QThread whose start() is creating a thread on this one.
@@ -303,7 +317,7 @@ extern "C" int pthread_create(pthread_t *thread, const pthread_attr_t *attr, voi
     auto *start = static_cast<Start *>(malloc(sizeof(Start)));
     start->routine = routine;
     start->arg = arg;
-    start->ignored = arg == t_starting && t_startingQtOwn;
+    start->ignored = (arg == t_starting && t_startingQtOwn) || t_poolStarting > 0;
     {
         ThreadEnds &ends = threadEnds();
         std::lock_guard<std::mutex> lock(ends.mutex);
@@ -496,6 +510,34 @@ bool QMetaObject::invokeMethod(QObject *obj, const char *member, Qt::ConnectionT
     }
     Posting posting;
     return real(obj, member, type, ret, val0, val1, val2, val3, val4, val5, val6, val7, val8, val9);
+}
+
+void QThreadPool::start(QRunnable *runnable, int priority)
+{
+    PK_REAL(void (*)(QThreadPool *, QRunnable *, int), "_ZN11QThreadPool5startEP9QRunnablei");
+    PoolStart pool;
+    real(this, runnable, priority);
+}
+
+void QThreadPool::start(std::function<void()> functionToRun, int priority)
+{
+    PK_REAL(void (*)(QThreadPool *, std::function<void()>, int), "_ZN11QThreadPool5startESt8functionIFvvEEi");
+    PoolStart pool;
+    real(this, std::move(functionToRun), priority);
+}
+
+bool QThreadPool::tryStart(QRunnable *runnable)
+{
+    PK_REAL(bool (*)(QThreadPool *, QRunnable *), "_ZN11QThreadPool8tryStartEP9QRunnable");
+    PoolStart pool;
+    return real(this, runnable);
+}
+
+bool QThreadPool::tryStart(std::function<void()> functionToRun)
+{
+    PK_REAL(bool (*)(QThreadPool *, std::function<void()>), "_ZN11QThreadPool8tryStartESt8functionIFvvEE");
+    PoolStart pool;
+    return real(this, std::move(functionToRun));
 }
 
 void QThread::start(Priority priority)

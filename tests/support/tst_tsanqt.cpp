@@ -1,6 +1,7 @@
 #include "pktest.h"
 
 #include <QDeadlineTimer>
+#include <QImage>
 #include <QPointer>
 #include <QProcess>
 #include <QThread>
@@ -108,6 +109,7 @@ private slots:
     void notRunningThenDeleted();
     void queuedArgumentBuiltByQt();
     void wakesAThreadWithItsOwnLoop();
+    void imageScaledOnPooledThreads();
     void unorderedWriteStillReported();
 };
 
@@ -174,6 +176,18 @@ void TestTsanQt::wakesAThreadWithItsOwnLoop()
         QTRY_COMPARE(echo.calls.load(), 10);
         loop.quit();
         QVERIFY(loop.wait(5000));
+    }
+}
+
+void TestTsanQt::imageScaledOnPooledThreads()
+{
+    // Large enough that QtGui shares the smooth scaling out among the
+    // global pool's threads, which free the work they were handed.
+    QImage image(1024, 1024, QImage::Format_ARGB32);
+    image.fill(Qt::red);
+    for (int i = 0; i < 20; ++i) {
+        const QImage scaled = image.scaled(1500 + i, 1500, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        QCOMPARE(scaled.pixel(100, 100), qRgb(255, 0, 0));
     }
 }
 
