@@ -284,8 +284,13 @@ void *startThread(void *p)
     ThreadEnds &ends = threadEnds();
     {
         std::lock_guard<std::mutex> lock(ends.mutex);
-        __tsan_release(start.arg);
-        __tsan_release(&g_queue);
+        // A thread kept out of view has no accesses to order; and a pool
+        // may already have deleted its QThread (it waits for it inside
+        // QtCore), so its address is no longer ours to touch.
+        if (!start.ignored) {
+            __tsan_release(start.arg);
+            __tsan_release(&g_queue);
+        }
         ends.done[start.arg] = true;
     }
     ends.ended.notify_all();
