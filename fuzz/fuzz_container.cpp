@@ -23,7 +23,7 @@
 //      plaintext. That reaches key unwrapping, decryption in blocks and the
 //      tag check with the fuzzer in control of the sizes.
 // The signature of trusted and sealed inputs passes without an ECDSA
-// signature made and checked for each (EVP_DigestVerifyFinal below): the
+// signature made and checked for each (EVP_PKEY_verify below): the
 // two would cost more than everything behind the check.
 
 #include "util/encryption.h"
@@ -69,7 +69,7 @@ Bytes g_valid;
 const Bytes g_key(32, 0x5a);
 const Bytes g_iv(IvSize, 0xa5);
 Bytes g_wrapped;
-// While set, the signature check passes (EVP_DigestVerifyFinal below).
+// While set, the signature check passes (EVP_PKEY_verify below).
 bool g_trustSignature = false;
 // A DER signature on the module's curve is at most 72 bytes.
 constexpr uint32_t SignatureSize = 72;
@@ -206,13 +206,15 @@ void sealed(const uint8_t *data, size_t size)
 
 } // namespace
 
-// The library's signature check, passing while g_trustSignature is set
-// (the fuzz CMakeLists exports it, so that it comes before libcrypto's).
-extern "C" int EVP_DigestVerifyFinal(EVP_MD_CTX *ctx, const unsigned char *sig, size_t siglen)
+// The library's signature check over the digest it made, passing while
+// g_trustSignature is set (the fuzz CMakeLists exports it, so that it comes
+// before libcrypto's).
+extern "C" int EVP_PKEY_verify(EVP_PKEY_CTX *ctx, const unsigned char *sig, size_t siglen, const unsigned char *tbs,
+                               size_t tbslen)
 {
-    using Real = int (*)(EVP_MD_CTX *, const unsigned char *, size_t);
-    static const Real real = reinterpret_cast<Real>(dlsym(RTLD_NEXT, "EVP_DigestVerifyFinal"));
-    return g_trustSignature ? 1 : real(ctx, sig, siglen);
+    using Real = int (*)(EVP_PKEY_CTX *, const unsigned char *, size_t, const unsigned char *, size_t);
+    static const Real real = reinterpret_cast<Real>(dlsym(RTLD_NEXT, "EVP_PKEY_verify"));
+    return g_trustSignature ? 1 : real(ctx, sig, siglen, tbs, tbslen);
 }
 
 extern "C" void *__libc_malloc(size_t);
