@@ -2,6 +2,7 @@
 #define SCRIPTRUNNER_H
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QIODevice>
 #include <QImage>
 #include <QString>
@@ -23,6 +24,9 @@ struct Context
     // screen there).
     std::function<void(const QString &verb)> afterLine;
     int lineNumber = 0;
+    // Set by "mark": "since" waits for a time counted from it, so that a
+    // slow shot in between does not push a later shot past a timer's end.
+    QElapsedTimer mark;
 };
 
 // Runs one verb with its arguments; returns an empty string on success,

@@ -27,6 +27,28 @@ QString waitVerb(const QStringList &args, host::Context &)
     return QString();
 }
 
+QString markVerb(const QStringList &args, host::Context &ctx)
+{
+    if (!args.isEmpty())
+        return QStringLiteral("takes no arguments");
+    ctx.mark.start();
+    return QString();
+}
+
+// Runs the event loop until MS milliseconds have passed since the mark; at
+// once when they already have.
+QString sinceVerb(const QStringList &args, host::Context &ctx)
+{
+    int ms = 0;
+    if (args.size() != 1 || !host::parseInt(args.first(), 0, std::numeric_limits<int>::max(), &ms))
+        return QStringLiteral("needs a time in milliseconds");
+    if (!ctx.mark.isValid())
+        return QStringLiteral("needs a mark first");
+    const qint64 left = ms - ctx.mark.elapsed();
+    host::runEventLoop(left > 0 ? int(left) : 0);
+    return QString();
+}
+
 QString shotVerb(const QStringList &args, host::Context &ctx)
 {
     if (args.size() != 1 || !args.first().endsWith(QLatin1String(".png")))
@@ -119,6 +141,8 @@ QString screenVerb(const QStringList &args, host::Context &)
 } // namespace
 
 PANEKIT_HOST_VERB("wait", "MS", waitVerb);
+PANEKIT_HOST_VERB("mark", "", markVerb);
+PANEKIT_HOST_VERB("since", "MS", sinceVerb);
 PANEKIT_HOST_VERB("screen", "WxH", screenVerb);
 PANEKIT_HOST_VERB("shot", "FILE.png", shotVerb);
 PANEKIT_HOST_VERB("event", "TYPE INDEX [PARAM] [@NAME]", eventVerb);

@@ -23,6 +23,7 @@
 #include <QAbstractEventDispatcher>
 #include <QAbstractItemView>
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QMouseEvent>
 #include <QSignalSpy>
@@ -115,6 +116,7 @@ private slots:
     void shotRefusesLinksAndNul();
     void recordClearedPerLine();
     void idleWaitSleeps();
+    void sinceCountsFromTheMark();
 };
 
 void TestHostScript::tapByNameAndPoint_data()
@@ -314,6 +316,7 @@ void TestHostScript::refusals_data()
     QTest::newRow("tap outside the screen") << QByteArray("tap 1366 10");
     QTest::newRow("swipe too long") << QByteArray("swipe 0 0 10 10 70000");
     QTest::newRow("wait negative") << QByteArray("wait -1");
+    QTest::newRow("since without a mark") << QByteArray("since 10");
 }
 
 void TestHostScript::refusals()
@@ -357,6 +360,19 @@ void TestHostScript::idleWaitSleeps()
     QVERIFY(play("wait 300\n"));
     disconnect(counting);
     QVERIFY2(wakeups <= 5, qPrintable(QString::number(wakeups)));
+}
+
+// The time a line in between took counts: "since" waits only for what is
+// left, and at once when nothing is.
+void TestHostScript::sinceCountsFromTheMark()
+{
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(play("mark\nwait 150\nsince 100\n"));
+    QVERIFY2(clock.elapsed() < 240, qPrintable(QString::number(clock.elapsed())));
+    clock.restart();
+    QVERIFY(play("mark\nwait 40\nsince 100\n"));
+    QVERIFY2(clock.elapsed() >= 99, qPrintable(QString::number(clock.elapsed())));
 }
 
 PK_TEST_MAIN(TestHostScript)
