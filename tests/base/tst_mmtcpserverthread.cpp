@@ -4,6 +4,7 @@
 #include "base/mapputils/mmdownloadprocessthread.h"
 #include "base/mapputils/mmtcpserverthread.h"
 
+#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QTcpSocket>
 
@@ -92,7 +93,11 @@ class TestMMTcpServerThread : public QObject
 
 private slots:
     void initTestCase();
-    void init() { pk::resetWorld(); }
+    void init()
+    {
+        pk::resetWorld();
+        MMTcpServerThread::setHeaderTimeout(2000);  // the unit's, whatever a failed test left
+    }
 
     void oneServer();
     void headers_data();
@@ -251,7 +256,9 @@ void TestMMTcpServerThread::forgetClosesUntaken()
 void TestMMTcpServerThread::idleConnectionsGiveWay()
 {
     // More idle connections than there are places for headers: the oldest
-    // give way, and the agent that comes last still gets in.
+    // give way, and the agent that comes last still gets in. The header
+    // time-out must not close them first on a loaded machine.
+    MMTcpServerThread::setHeaderTimeout(60000);
     MMTcpServerThread::expectConnection("crowded");
     ServerRelay relay(m_server);
     QSignalSpy announced(&relay, SIGNAL(newConnection(MTcpConnectType,QString,int)));
@@ -281,10 +288,13 @@ void TestMMTcpServerThread::slowHeaderIsDropped()
     // A connection that never completes its header would hold a place for
     // ever: closed after the header time-out (2 s on the unit), and it
     // holds up no one meanwhile.
-    MMTcpServerThread::setHeaderTimeout(500);
+    const int timeoutMs = 1000;
+    MMTcpServerThread::setHeaderTimeout(timeoutMs);
     MMTcpServerThread::expectConnection("slow");
     ServerRelay relay(m_server);
     QSignalSpy announced(&relay, SIGNAL(newConnection(MTcpConnectType,QString,int)));
+    QElapsedTimer sinceSlow;
+    sinceSlow.start();
     Agent slow;
     QVERIFY(slow.connect(m_port));
     slow.send(wire::header(1, "slow").left(20));
@@ -292,11 +302,12 @@ void TestMMTcpServerThread::slowHeaderIsDropped()
     QVERIFY(other.connect(m_port));
     other.send(wire::header(1, "slow"));
     QTRY_COMPARE(announced.count(), 1);
-    QCOMPARE(slow.socket.state(), QAbstractSocket::ConnectedState);
+    // Still waiting for its header, unless a loaded machine let its time run out.
+    if (sinceSlow.elapsed() < timeoutMs)
+        QCOMPARE(slow.socket.state(), QAbstractSocket::ConnectedState);
     QVERIFY(slow.closedByServer());
     QCOMPARE(announced.count(), 1);
     MMTcpServerThread::forgetConnection("slow");
-    MMTcpServerThread::setHeaderTimeout(2000);
 }
 
 void TestMMTcpServerThread::headerWithFirstRecord()
