@@ -246,8 +246,12 @@ void TestEncryption::rsaForms()
     QCOMPARE(sealed.size(), size_t(256));
     Bytes none;
     QVERIFY(!m_enc.rsaEncrypt(data, s(p("rsa.spki")), none));
-    // OAEP and PKCS#1 v1.5 encryption padding do not pair.
-    QVERIFY(!m_enc.rsaDecrypt(sealed, s(p("rsa.key")), back));
+    // OAEP and PKCS#1 v1.5 encryption padding do not pair. About one OAEP
+    // block in 400 happens to pass the v1.5 padding check, but never with
+    // the data in it.
+    back.clear();
+    QVERIFY(!m_enc.rsaDecrypt(sealed, s(p("rsa.key")), back) || back != data);
+    back.clear();
     // The tool's v1.5 encryption is what rsaDecrypt reads.
     writeFile(p("plain.bin"), qbytes(data));
     bool ok = false;
