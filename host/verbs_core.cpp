@@ -18,10 +18,15 @@
 
 namespace {
 
+bool oneTime(const QStringList &args, int *ms)
+{
+    return args.size() == 1 && host::parseInt(args.first(), 0, std::numeric_limits<int>::max(), ms);
+}
+
 QString waitVerb(const QStringList &args, host::Context &)
 {
     int ms = 0;
-    if (args.size() != 1 || !host::parseInt(args.first(), 0, std::numeric_limits<int>::max(), &ms))
+    if (!oneTime(args, &ms))
         return QStringLiteral("needs a time in milliseconds");
     host::runEventLoop(ms);
     return QString();
@@ -40,7 +45,7 @@ QString markVerb(const QStringList &args, host::Context &ctx)
 QString sinceVerb(const QStringList &args, host::Context &ctx)
 {
     int ms = 0;
-    if (args.size() != 1 || !host::parseInt(args.first(), 0, std::numeric_limits<int>::max(), &ms))
+    if (!oneTime(args, &ms))
         return QStringLiteral("needs a time in milliseconds");
     if (!ctx.mark.isValid())
         return QStringLiteral("needs a mark first");

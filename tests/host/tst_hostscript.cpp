@@ -363,14 +363,26 @@ void TestHostScript::idleWaitSleeps()
 }
 
 // The time a line in between took counts: "since" waits only for what is
-// left, and at once when nothing is.
+// left, and at once when nothing is. Of the since line, only its own time
+// is bounded above, so that a late wait on a loaded machine does not count.
 void TestHostScript::sinceCountsFromTheMark()
 {
+    QBuffer buffer;
+    buffer.setData("mark\nwait 150\nsince 100\n");
+    buffer.open(QIODevice::ReadOnly);
+    host::Context ctx;
     QElapsedTimer clock;
+    qint64 sinceMs = -1;
+    ctx.afterLine = [&](const QString &verb) {
+        if (verb == QLatin1String("wait"))
+            clock.start();
+        else if (verb == QLatin1String("since"))
+            sinceMs = clock.elapsed();
+    };
+    QVERIFY(host::runScript(buffer, ctx));
+    QVERIFY2(sinceMs >= 0 && sinceMs < 50, qPrintable(QString::number(sinceMs)));
+
     clock.start();
-    QVERIFY(play("mark\nwait 150\nsince 100\n"));
-    QVERIFY2(clock.elapsed() < 240, qPrintable(QString::number(clock.elapsed())));
-    clock.restart();
     QVERIFY(play("mark\nwait 40\nsince 100\n"));
     QVERIFY2(clock.elapsed() >= 99, qPrintable(QString::number(clock.elapsed())));
 }
